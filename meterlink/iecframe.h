@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// IEC 61107 (IEC 62056-21) mode C framing shared by both ends of the line: the meter link driver
+// and the virtual meter. Plain functions over bytes; nothing here talks to a port.
+namespace iec {
+
+inline constexpr char SOH = 0x01;
+inline constexpr char STX = 0x02;
+inline constexpr char ETX = 0x03;
+inline constexpr char ACK = 0x06;
+inline constexpr char NAK = 0x15;
+inline constexpr char CR = 0x0D;
+inline constexpr char LF = 0x0A;
+
+// The two check-code variants the meters speak: a one-byte arithmetic sum (not the standard's
+// exclusive-or) and a two-byte CRC-16/ARC, each byte reduced to 7 bits for the 7E1 line.
+enum class CheckCode { Bcc, Crc };
+
+// Number of check bytes that follow ETX.
+constexpr int checkLength(CheckCode code) { return code == CheckCode::Bcc ? 1 : 2; }
+
+// CRC-16/ARC: reflected polynomial 0xA001, initial value 0, no final XOR ("123456789" -> 0xBB3D).
+quint16 crc16Arc(QByteArrayView bytes);
+
+// Check bytes of the covered bytes as they go on the line.
+QByteArray checkOf(QByteArrayView covered, CheckCode code);
+
+// Check bytes for an outgoing frame. The covered bytes start after the frame's first SOH or STX
+// and run to its end; a frame without SOH or STX has the check value 0; when that SOH or STX is
+// the frame's last byte, the covered bytes start at the frame's second byte.
+QByteArray outgoingCheck(QByteArrayView frame, CheckCode code);
+
+// `frame` followed by its outgoing check bytes.
+QByteArray withCheck(QByteArrayView frame, CheckCode code);
+
+// True when a received frame (STX or SOH ... ETX, then the check bytes) carries the right check:
+// the covered bytes are all bytes after the first up to the last byte before the check bytes.
+bool incomingCheckOk(QByteArrayView frame, CheckCode code);
+
+} // namespace iec

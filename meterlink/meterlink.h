@@ -1,0 +1,115 @@
+#pragma once
+
+// The contract between the meter link driver `meterlink.so` and its host. Both sides include this
+// header; the driver defines the exports, the host defines DDEDataProc.
+//
+// Binary form at this boundary (both sides link the same Qt):
+//  - texts are QByteArray: counted 8-bit Windows-1251 bytes whose data is also zero-terminated;
+//    the caller owns them for the duration of the call;
+//  - string lists are QStringList; the lists the driver passes with an event belong to the driver
+//    and are valid only during the call (the host copies what it keeps); a list argument that is
+//    null is an empty list;
+//  - B16/B32 results are 16/32-bit booleans: -1 true, 0 false.
+// Every export runs on the host's main thread, which must run a Qt event loop: received bytes,
+// the answer timer and the answer notifications arrive through it.
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstdint>
+
+#define METERLINK_API extern "C" __attribute__((visibility("default")))
+
+using MlB16 = std::int16_t;
+using MlB32 = std::int32_t;
+inline constexpr MlB16 MlTrue16 = -1;
+inline constexpr MlB32 MlTrue32 = -1;
+
+// Host event codes: the value, text and lists each carries are documented at the enumerator.
+enum MeterlinkEvent : std::int32_t {
+    EvFrameSent = 100,      // text: the frame just written, check bytes included
+    EvModemAnswer = 105,    // text: the received chunk unchanged (modem mode, no session)
+    EvChunkReceived = 110,  // text: the received chunk, NUL replaced by 0x13 (receive monitor)
+    EvCollectorDone = 120,  // the collector data block was acknowledged
+    EvSignOnAnswer = 140,   // text: the meter ID text of the identification message
+    EvAcknowledge = 150,    // acknowledge in an open session or after a raw command
+    EvNegative = 160,       // negative acknowledge in an open session or after a raw command
+    EvPasswordRequest = 180, // P0 in an open session or after a raw command
+    EvPortOpened = 190,     // value: 0 opened, else the system error code
+    EvAskPassword = 200,    // text: the P0 operand; the host replaces it by the password or "---"
+    EvSpeed = 300,          // value: the speed index now in use
+    EvRawAnswer = 400,      // text: the data between STX and ETX of the answer to a raw command
+    EvFinished = 410,       // text and lists: the readout or the list sequence's result
+    EvReceiveError = 510,   // value: line-error mask, or 0 when fewer bytes arrived than announced
+    EvNoAnswer = 520,       // the answer timer expired
+    EvProtocolError = 530,  // value: protocol error code (10, 11, 20, 30, 40, 50, 100 + nn)
+};
+
+// Line-error mask bits of event 510.
+enum MeterlinkLineError : std::int32_t {
+    LeRxOverflow = 0x0001,
+    LeOverrun = 0x0002,
+    LeParity = 0x0004,
+    LeFraming = 0x0008,
+    LeBreak = 0x0010,
+    LeTxFull = 0x0100,
+    LeIoError = 0x0400,
+    LeMode = 0x8000,
+};
+
+// The host's event callback, exported by the host program under this name and found by
+// PortCreate. `text` may be changed by the host (only event 200 reads it back).
+using DDEDataProcFn = void (*)(std::int32_t code, std::int32_t value, QByteArray &text,
+                               QStringList *first, QStringList *second);
+
+// Creates the driver object and binds the host's DDEDataProc, looked up in the loaded module
+// named `hostModule` (the program itself for "VELKORA.exe" or any name that is not a loaded
+// library). Refused when a session was running at PortDestroy, or when the host has no
+// DDEDataProc: a driver that cannot report would leave every exchange waiting for ever.
+METERLINK_API MlB16 PortCreate(const QByteArray &hostModule);
+// Closes the port and frees the driver object. False when there is none.
+METERLINK_API MlB32 PortDestroy();
+
+// Port layer. Speed indexes 0..9: 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200.
+METERLINK_API MlB16 SetPortOpen(const QByteArray &device);
+METERLINK_API MlB16 SetPortClose();
+METERLINK_API MlB32 SetStartBaudRate(std::int32_t index);
+METERLINK_API MlB32 SetPortBaudRate(std::int32_t index);
+METERLINK_API MlB32 SetPortDataBits(std::int32_t bits);
+METERLINK_API MlB32 SetPortParity(std::int32_t code);
+METERLINK_API MlB32 SetPortStopBits(std::int32_t code);
+METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds);
+METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds);
+// Returns the stored flag as 1 or 0.
+METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending);
+// True: one-byte sum BCC; false: two-byte CRC-16/ARC. Returns the stored flag as 1 or 0.
+METERLINK_API std::int32_t SetControlCode(MlB16 bcc);
+// Returns the byte passed in.
+METERLINK_API std::uint8_t SetModemMode(std::uint8_t on);
+
+// Single frames. These do not change the session mode. Read, write and password frames belong
+// to an open session or a running list sequence: with no session they are refused (false,
+// nothing sent).
+METERLINK_API MlB32 SendRequest(const QByteArray &address);
+METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed);
+METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed);
+METERLINK_API MlB32 SendBreak();
+METERLINK_API MlB32 SendPassword(const QByteArray &password);
+METERLINK_API MlB32 SendReadCommand(const QByteArray &dataSet);
+METERLINK_API MlB32 SendWriteCommand(const QByteArray &dataSet);
+METERLINK_API MlB32 SendCommand(const QByteArray &text, MlB16 addCheck);
+// 0 sent, -1 write failed, -3 no driver object. The two numbers have no effect.
+METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t unused8,
+                                            std::int32_t unused32);
+
+// Automatic sequences: the result says only whether the sign-on could be written; everything
+// after arrives as events, ending in 410, 120, 510, 520 or 530.
+METERLINK_API MlB32 SendAutoDataReadOut(const QByteArray &address, MlB16 changeSpeed);
+METERLINK_API MlB32 SendAutoReadSomeData(const QStringList *requests, const QByteArray &address,
+                                         const QByteArray &password);
+METERLINK_API MlB32 SendAutoProgramming(const QStringList *requests, const QByteArray &address,
+                                        const QByteArray &password, MlB16 askPassword,
+                                        MlB16 changeSpeed);
+METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed);
+METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16 unused);
+// Always true: break, and the port back at the start speed.
+METERLINK_API MlB32 CloseSession();
