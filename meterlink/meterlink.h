@@ -57,7 +57,9 @@ enum MeterlinkLineError : std::int32_t {
 };
 
 // The host's event callback, exported by the host program under this name and found by
-// PortCreate. `text` may be changed by the host (only event 200 reads it back).
+// PortCreate. `text` may be changed by the host (only event 200 reads it back). A host defines it
+// as `METERLINK_HOST_EXPORT void DDEDataProc(...)` and is linked with exported symbols.
+#define METERLINK_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 using DDEDataProcFn = void (*)(std::int32_t code, std::int32_t value, QByteArray &text,
                                QStringList *first, QStringList *second);
 
