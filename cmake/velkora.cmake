@@ -111,7 +111,8 @@ function(velkora_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "${VELKORA_HOME};${VELKORA_HOME}/System")
-  _velkora_qt_defines(${name})
+  # Tests write texts as plain literals: no QT_NO_CAST_FROM_ASCII here.
+  target_compile_definitions(${name} PRIVATE QT_NO_FOREACH)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELKORA_HOME=${VELKORA_HOME};${ARG_ENV}"

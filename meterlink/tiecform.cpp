@@ -513,16 +513,15 @@ void TIECForm::classify()
 
 void TIECForm::runDeferred()
 {
-    if (mQueue.empty())
+    if (mQueue.isEmpty())
         return;
-    const Notification n = mQueue.front();
-    mQueue.pop_front();
+    const Notification n = mQueue.takeFirst();
     handle(n);
 }
 
 void TIECForm::drainNotifications()
 {
-    while (!mQueue.empty())
+    while (!mQueue.isEmpty())
         runDeferred();
 }
 
@@ -681,7 +680,7 @@ void TIECForm::askHostForPassword()
 {
     // The operand of P0 in its parentheses: SOH "P0" STX at the front, ETX and check at the end.
     const int tail = 1 + iec::checkLength(mCheckCode);
-    QByteArray operand = mAnswer.mid(3, mAnswer.size() - 3 - tail);
+    QByteArray operand = mAnswer.mid(4, mAnswer.size() - 4 - tail);
     mAnswer = operand;
     mMode = Mode::PasswordWait;
     mClock.startAnswerTimer(mTimerInterval);
@@ -706,9 +705,9 @@ void TIECForm::onMeterBreak()
 {
     if (mFrameKind == FrameKind::Raw)
         return resumeWaiting();
+    const bool refused = mFrameKind == FrameKind::Password || mFrameKind == FrameKind::Write;
     mIdle = true;
     endSession(true, false);
-    const bool refused = mFrameKind == FrameKind::Password || mFrameKind == FrameKind::Write;
     raise(EvProtocolError, refused ? PasswordRefused : UnexpectedAnswer);
 }
 

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <deque>
 #include <functional>
 
 // The IEC 61107 mode C session engine of the meter link driver. It builds every frame sent to the
@@ -209,6 +208,6 @@ private:
     QStringList mFailures;
     int mLastError = 0;
 
-    std::deque<Notification> mQueue;
+    QList<Notification> mQueue;
     bool mInPasswordEvent = false;
 };
