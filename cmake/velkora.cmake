@@ -96,12 +96,13 @@ endfunction()
 # A GoogleTest program; its cases are discovered by CTest. Windows and Qt objects run on the
 # offscreen platform, so discovery at build time needs no display. GUI: the test main creates a
 # QApplication instead of a QCoreApplication.
-#   velkora_test(NAME [GUI] SOURCES ... [LIBS ...] [ENV var=value ...])
+# EXPORTS: the test program exports its marked symbols, as a host program does (DDEDataProc).
+#   velkora_test(NAME [GUI] [EXPORTS] SOURCES ... [LIBS ...] [ENV var=value ...])
 function(velkora_test name)
   if(NOT VELKORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "GUI" "" "SOURCES;LIBS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "GUI;EXPORTS" "" "SOURCES;LIBS;ENV")
   _velkora_reject_unparsed(velkora_test ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
@@ -110,6 +111,9 @@ function(velkora_test name)
     set(main velkora_testmain)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+  if(ARG_EXPORTS)
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
   set_target_properties(${name} PROPERTIES BUILD_RPATH "${VELKORA_HOME};${VELKORA_HOME}/System")
   # Tests write texts as plain literals: no QT_NO_CAST_FROM_ASCII here.
   target_compile_definitions(${name} PRIVATE QT_NO_FOREACH)
