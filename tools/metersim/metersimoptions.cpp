@@ -1,0 +1,85 @@
+#include "metersim/metersimoptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+std::optional<int> intValue(const QCommandLineParser &parser, const QString &name, int low,
+                            int high, int fallback, QString *error) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (ok && value >= low && value <= high)
+        return value;
+    *error = QStringLiteral("--%1 takes a number from %2 to %3").arg(name).arg(low).arg(high);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &arguments,
+                                                      QString *error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A virtual meter (or the DCU4100 data collector) speaking IEC 61107 mode C on a new "
+        "pseudo-terminal, whose path it prints, or on a serial device."));
+    parser.addHelpOption();
+    const auto option = [&](const char *name, const char *help, const char *value = nullptr) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help));
+        if (value)
+            o.setValueName(QString::fromLatin1(value));
+        parser.addOption(o);
+    };
+    option("type",
+           "meter type, a table of config/Params (default kx410v6_3; DCU4100: the data collector)",
+           "name");
+    option("params", "folder of the parameter tables", "folder");
+    option("device", "serve this serial device instead of a new pseudo-terminal", "path");
+    option("link", "keep a symbolic link to the device path", "path");
+    option("crc", "CRC-16 check codes instead of the sum BCC");
+    option("echo", "echo every byte received, as half-duplex converters do");
+    option("reaction", "reaction time before every answer, 0..1500 ms (default 20)", "ms");
+    option("pace", "let every byte take its time at the line speed (10 bits a character)");
+    option("idle-timeout", "back to the start after this long without a byte (default 120000)",
+           "ms");
+    option("fault", "faults: drop, corrupt, nak[:N], silent[:N], err:ADDR:NN, break, noise",
+           "list");
+    option("log", "append the frame log to this file (\"-\": standard error)", "file");
+    option("state", "keep written values and the clock in this file between runs", "file");
+    option("clock-now", "start the clock at the computer's time instead of the table's");
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        *error = parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments; see --help")
+                                              : parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+    MeterSimOptions out;
+    VirtualMeterOptions &m = out.meter;
+    if (parser.isSet(QStringLiteral("type")))
+        m.type = parser.value(QStringLiteral("type"));
+    m.tablesFolder = parser.value(QStringLiteral("params"));
+    m.device = parser.value(QStringLiteral("device"));
+    m.link = parser.value(QStringLiteral("link"));
+    m.stateFile = parser.value(QStringLiteral("state"));
+    m.clockFromSystem = parser.isSet(QStringLiteral("clock-now"));
+    m.config.checkCode =
+        parser.isSet(QStringLiteral("crc")) ? iec::CheckCode::Crc : iec::CheckCode::Bcc;
+    m.config.echo = parser.isSet(QStringLiteral("echo"));
+    m.config.pacing = parser.isSet(QStringLiteral("pace"));
+    const auto reaction = intValue(parser, QStringLiteral("reaction"), 0, 1500, 20, error);
+    const auto idle = intValue(parser, QStringLiteral("idle-timeout"), 1, 3600000, 120000, error);
+    if (!reaction || !idle)
+        return std::nullopt;
+    m.config.reactionMs = *reaction;
+    m.config.idleTimeoutMs = *idle;
+    const auto faults = FaultPlan::parse(parser.value(QStringLiteral("fault")), error);
+    if (!faults)
+        return std::nullopt;
+    m.config.faults = *faults;
+    out.logPath = parser.value(QStringLiteral("log"));
+    return out;
+}

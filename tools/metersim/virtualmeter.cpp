@@ -1,0 +1,202 @@
+#include "metersim/virtualmeter.h"
+
+#include "metersim/serialline.h"
+#include "metersim/simulatedcollector.h"
+#include "metersim/statefile.h"
+
+#include <chrono>
+#include <ctime>
+#include <poll.h>
+#include <QFile>
+#include <unistd.h>
+
+namespace {
+
+qint64 monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const QByteArray CollectorType = QByteArrayLiteral("DCU4100");
+
+} // namespace
+
+VirtualMeter::VirtualMeter(VirtualMeterOptions options) : mOptions(std::move(options)) {}
+
+VirtualMeter::~VirtualMeter() {
+    stop();
+}
+
+qint64 VirtualMeter::nowUs() const {
+    return (monotonicNs() - mStartNs) / 1000;
+}
+
+QString VirtualMeter::load() {
+    const QString folder =
+        mOptions.tablesFolder.isEmpty() ? ParamTable::defaultFolder() : mOptions.tablesFolder;
+    ParamTable::Result loaded = ParamTable::load(ParamTable::pathOf(folder, mOptions.type));
+    if (!loaded.table)
+        return loaded.error;
+    if (loaded.table->type() == CollectorType) {
+        auto collector = std::make_unique<SimulatedCollector>(std::move(*loaded.table), folder, 0);
+        mCollector = collector.get();
+        mMeter = std::move(collector);
+    } else {
+        mMeter = std::make_unique<SimulatedMeter>(std::move(*loaded.table), 0);
+    }
+    if (mOptions.clockFromSystem) {
+        const QDateTime local = QDateTime::currentDateTime();
+        mMeter->clock().set(QDateTime(local.date(), local.time(), Qt::UTC), 0);
+    }
+    if (!mOptions.stateFile.isEmpty()) {
+        const QString failed = StateFile(mOptions.stateFile).load(*mMeter, 0);
+        if (!failed.isEmpty())
+            return failed;
+    }
+    mSavedRevision = mMeter->revision();
+    return {};
+}
+
+QString VirtualMeter::start() {
+    stop();
+    mError = load();
+    mIo = std::make_unique<SerialLine>();
+    if (mError.isEmpty()) {
+        const bool opened = mOptions.device.isEmpty() ? mIo->openPty(&mError)
+                                                      : mIo->openDevice(mOptions.device, &mError);
+        if (opened && !mOptions.link.isEmpty()) {
+            QFile::remove(mOptions.link);
+            if (!QFile::link(mIo->path(), mOptions.link))
+                mError = QStringLiteral("%1: cannot make the link").arg(mOptions.link);
+        }
+    }
+    if (!mError.isEmpty() || pipe(mWake) != 0) {
+        mError = mError.isEmpty() ? QStringLiteral("cannot start the meter thread") : mError;
+        mIo.reset();
+        return {};
+    }
+    MeterConfig config = mOptions.config;
+    // A real device paces its own bytes; pacing them again would double the time.
+    config.pacing = config.pacing && mIo->isPty();
+    mLine = LinePacer();
+    mLog.clear();
+    mLog.setSink(mOptions.logSink);
+    mEngine = std::make_unique<MeterEngine>(*mMeter, config, mLine, mLog);
+    mStartNs = monotonicNs();
+    mThread = std::thread([this] { run(); });
+    return mIo->path();
+}
+
+void VirtualMeter::stop() {
+    if (!mThread.joinable())
+        return;
+    const char stopByte = 0;
+    (void)!write(mWake[1], &stopByte, 1);
+    mThread.join();
+    ::close(mWake[0]);
+    ::close(mWake[1]);
+    mWake[0] = mWake[1] = -1;
+    if (!mOptions.link.isEmpty())
+        QFile::remove(mOptions.link);
+    mIo.reset();
+}
+
+void VirtualMeter::run() {
+    for (;;) {
+        qint64 waitUs = 1000000;
+        {
+            std::lock_guard lock(mMutex);
+            const qint64 now = nowUs();
+            for (const auto due : {mLine.nextDue(), mEngine->deadline()}) {
+                if (due)
+                    waitUs = std::min(waitUs, std::max<qint64>(0, *due - now));
+            }
+        }
+        pollfd fds[2] = {{mIo->fd(), POLLIN, 0}, {mWake[0], POLLIN, 0}};
+        const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents)
+            break;
+        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
+            usleep(10000); // a device that hung up: do not spin
+        serve(fds[0].revents & POLLIN);
+    }
+    std::lock_guard lock(mMutex);
+    saveState();
+}
+
+void VirtualMeter::serve(bool readable) {
+    std::lock_guard lock(mMutex);
+    QByteArray received;
+    if (readable && !mIo->readAvailable(&received))
+        mLog.add(FrameLog::Direction::Skipped, nowUs(), {}, QStringLiteral("line read failed"));
+    mEngine->receive(received, nowUs());
+    mEngine->tick(nowUs());
+    for (const LinePacer::Chunk &chunk : mLine.take(nowUs())) {
+        mIo->setSpeed(chunk.speedIndex);
+        if (!mIo->writeAll(chunk.bytes))
+            mLog.add(FrameLog::Direction::Skipped, nowUs(), chunk.bytes,
+                     QStringLiteral("line write failed"));
+    }
+    // Between answers the line listens at the speed of the session (300 baud at the start).
+    if (mLine.isIdle())
+        mIo->setSpeed(mEngine->speedIndex());
+    saveState();
+}
+
+void VirtualMeter::saveState() {
+    if (mOptions.stateFile.isEmpty() || mMeter->revision() == mSavedRevision)
+        return;
+    mSavedRevision = mMeter->revision();
+    const QString failed = StateFile(mOptions.stateFile).save(*mMeter, nowUs());
+    if (!failed.isEmpty())
+        mLog.add(FrameLog::Direction::Skipped, nowUs(), {}, failed);
+}
+
+MeterEngine::State VirtualMeter::state() const {
+    std::lock_guard lock(mMutex);
+    return mEngine ? mEngine->state() : MeterEngine::State::Start;
+}
+
+int VirtualMeter::speedIndex() const {
+    std::lock_guard lock(mMutex);
+    return mEngine ? mEngine->speedIndex() : 0;
+}
+
+bool VirtualMeter::passwordAccepted() const {
+    std::lock_guard lock(mMutex);
+    return mEngine && mEngine->passwordAccepted();
+}
+
+std::optional<QList<QByteArray>> VirtualMeter::values(QByteArrayView address) const {
+    std::lock_guard lock(mMutex);
+    return mMeter ? mMeter->values(address, nowUs()) : std::nullopt;
+}
+
+QList<QByteArray> VirtualMeter::passwordBlock() const {
+    std::lock_guard lock(mMutex);
+    return mCollector ? mCollector->passwordBlock() : QList<QByteArray>();
+}
+
+QList<QByteArray> VirtualMeter::templateBlock() const {
+    std::lock_guard lock(mMutex);
+    return mCollector ? mCollector->templateBlock() : QList<QByteArray>();
+}
+
+QList<FrameLog::Entry> VirtualMeter::frames() const {
+    std::lock_guard lock(mMutex);
+    return mLog.entries();
+}
+
+void VirtualMeter::clearFrames() {
+    std::lock_guard lock(mMutex);
+    mLog.clear();
+}
+
+void VirtualMeter::setFaults(FaultPlan faults) {
+    std::lock_guard lock(mMutex);
+    if (mEngine)
+        mEngine->setFaults(std::move(faults));
+}
