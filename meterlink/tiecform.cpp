@@ -333,13 +333,22 @@ bool TIECForm::sendModemCommand(const QByteArray &text)
     return true;
 }
 
+bool TIECForm::continued(bool sent)
+{
+    // A frame the sequence could not write leaves nothing to wait for: the answer timer ends
+    // the exchange with event 520 instead of leaving it open for ever.
+    if (!sent)
+        mClock.startAnswerTimer(mTimerInterval);
+    return sent;
+}
+
 bool TIECForm::sendDataBlock()
 {
     QByteArray frame(1, iec::STX);
     for (const QByteArray &line : std::as_const(mRequests))
         frame.append(line).append("\r\n");
     frame.append("!\r\n").append(iec::ETX);
-    return sendChecked(FrameKind::DataBlock, frame);
+    return continued(sendChecked(FrameKind::DataBlock, frame));
 }
 
 bool TIECForm::sendRequestAt(qsizetype index)
@@ -350,12 +359,13 @@ bool TIECForm::sendRequestAt(qsizetype index)
         return false;
     }
     const QByteArray &request = mRequests.at(index);
-    return mMode == Mode::ListRead ? sendReadCommand(request) : sendWriteCommand(request);
+    return continued(mMode == Mode::ListRead ? sendReadCommand(request)
+                                             : sendWriteCommand(request));
 }
 
 bool TIECForm::sendListPassword()
 {
-    return sendPassword(mPassword);
+    return continued(sendPassword(mPassword));
 }
 
 // ---------------------------------------------------------------- sequences

@@ -144,6 +144,7 @@ private:
     bool sendDataBlock();
     bool sendRequestAt(qsizetype index);
     bool sendListPassword();
+    bool continued(bool sent);
     void setPortSpeedIndex(int index);
     void setRtsIdle();
     void waitReaction();

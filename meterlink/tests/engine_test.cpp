@@ -162,6 +162,20 @@ TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle)
     EXPECT_EQ(r.log, std::vector<std::string>{"> /?"});
 }
 
+// A frame the sequence itself cannot write must not leave the exchange open for ever.
+TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer)
+{
+    EngineRig r;
+    ASSERT_TRUE(r.engine.startListRead({"TIME_()"}, "", ""));
+    r.meter("/ABC5XYZ\r\n");
+    r.port.failWritesAfter = 0;
+    r.meter(r.checked(QByteArray("\x01P0\x02(1)\x03")));
+    r.log.clear();
+    r.advance(3000);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"BAUD 300", "E520 0"}));
+    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+}
+
 TEST(Refusals, OptionSelectWithIndexAbove9)
 {
     EngineRig r;
