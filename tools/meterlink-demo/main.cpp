@@ -60,9 +60,11 @@ METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QB
                                        QStringList *first, QStringList *second)
 {
     // Received chunks are many and small on a paced line; the frames and the result tell more.
+    // The readout text is listed line by line below.
+    const QByteArray shown = code == EvFinished ? QByteArray::number(text.size()) + " байт"
+                                                : printable(text);
     if (code != EvChunkReceived)
-        std::printf("%3d %-20s %d %s\n", code, meaning(code), value,
-                    printable(text).constData());
+        std::printf("%3d %-20s %d %s\n", code, meaning(code), value, shown.constData());
     const bool final = code == EvFinished || code == EvReceiveError || code == EvNoAnswer ||
                        code == EvProtocolError;
     if (code == EvFinished && first) {
