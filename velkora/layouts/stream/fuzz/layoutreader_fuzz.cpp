@@ -1,0 +1,70 @@
+// The layout reader on arbitrary bytes. Every damaged stream must end in a reported error with
+// nothing kept; every stream that parses must be written back byte for byte and, where the text
+// form can hold it, survive the trip through the text form; every element read must be writable.
+#include "velkora/layouts/stream/layoutreader.h"
+#include "velkora/layouts/stream/layouttext.h"
+#include "velkora/layouts/stream/streamparser.h"
+#include "velkora/layouts/stream/streamproperties.h"
+#include "velkora/layouts/stream/streamwriter.h"
+#include "velkora/layouts/stream/testkit/tlefixture.h"
+
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void checkRoundTrips(QByteArrayView data) {
+    auto records = StreamParser::parseAll(data);
+    if (!records)
+        return;
+    auto written = encodeRecords(*records);
+    require(written && *written == data);
+
+    auto text = layouttext::toText(*records);
+    if (!text)
+        return;
+    auto again = layouttext::fromText(*text);
+    require(again.index() == 0);
+    auto recompiled = encodeRecords(std::get<0>(again));
+    require(bool(recompiled));
+    auto reparsed = StreamParser::parseAll(*recompiled);
+    require(reparsed && layouttext::toText(*reparsed).value() == *text);
+}
+
+void checkRead(QByteArrayView data) {
+    {
+        auto layout = readLayout(data);
+        if (layout) {
+            for (const auto &element : layout->elements)
+                require(bool(writeComponent(*element, element->publishedProperties(),
+                                            QStringLiteral("TLEFixture"), element->objectName())));
+        }
+    }
+    require(TLEFixture::liveInstances() == 0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "layoutreader_fuzz";
+    static char *argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    useFixtureElements();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkRoundTrips(bytes);
+    checkRead(bytes);
+    return 0;
+}
