@@ -171,7 +171,7 @@ public:
     bool prepare(const FormatContext &context) override {
         mContext = context;
         mSteps = context.plainInteger(u"T", 0);
-        return mSteps != 0;
+        return mSteps > 0; // a step count below 1 is refused like 0
     }
 
     bool apply(QString &value) const override {
