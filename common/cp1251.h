@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 // Windows-1251, the code page of every data file and every text on the meter line. Decoding maps
 // each byte to one character and back, so any byte sequence round-trips (the one byte without a

@@ -24,13 +24,16 @@ std::unique_ptr<Driver> gDriver;
 // Outlives the driver object: PortCreate refuses while a sequence was running at PortDestroy.
 TIECForm::Mode gLastMode = TIECForm::Mode::Idle;
 
-MlB16 b16(bool value) { return value ? MlTrue16 : MlB16(0); }
-MlB32 b32(bool value) { return value ? MlTrue32 : MlB32(0); }
+MlB16 b16(bool value) {
+    return value ? MlTrue16 : MlB16(0);
+}
+MlB32 b32(bool value) {
+    return value ? MlTrue32 : MlB32(0);
+}
 
 // The host program is the executable itself ("VELKORA.exe" names it); any other name is looked
 // up among the loaded libraries, "X.dll" standing for "X.so".
-DDEDataProcFn findHostCallback(const QByteArray &hostModule)
-{
+DDEDataProcFn findHostCallback(const QByteArray &hostModule) {
     void *module = nullptr;
     const QByteArray lower = hostModule.toLower();
     if (!hostModule.isEmpty() && !lower.endsWith(".exe")) {
@@ -48,27 +51,21 @@ DDEDataProcFn findHostCallback(const QByteArray &hostModule)
     return callback;
 }
 
-template <typename F>
-MlB32 withEngine(F &&action)
-{
+template <typename F> MlB32 withEngine(F &&action) {
     return gDriver ? b32(action(gDriver->engine)) : MlB32(0);
 }
 
-template <typename F>
-MlB16 withEngine16(F &&action)
-{
+template <typename F> MlB16 withEngine16(F &&action) {
     return gDriver ? b16(action(gDriver->engine)) : MlB16(0);
 }
 
-QStringList listOf(const QStringList *list)
-{
+QStringList listOf(const QStringList *list) {
     return list ? *list : QStringList();
 }
 
 } // namespace
 
-METERLINK_API MlB16 PortCreate(const QByteArray &hostModule)
-{
+METERLINK_API MlB16 PortCreate(const QByteArray &hostModule) {
     const TIECForm::Mode recorded = gDriver ? gDriver->engine.mode() : gLastMode;
     if (recorded != TIECForm::Mode::Idle)
         return 0;
@@ -86,8 +83,7 @@ METERLINK_API MlB16 PortCreate(const QByteArray &hostModule)
     return MlTrue16;
 }
 
-METERLINK_API MlB32 PortDestroy()
-{
+METERLINK_API MlB32 PortDestroy() {
     if (!gDriver)
         return 0;
     gLastMode = gDriver->engine.mode();
@@ -95,154 +91,127 @@ METERLINK_API MlB32 PortDestroy()
     return MlTrue32;
 }
 
-METERLINK_API MlB16 SetPortOpen(const QByteArray &device)
-{
+METERLINK_API MlB16 SetPortOpen(const QByteArray &device) {
     return withEngine16([&](TIECForm &e) { return e.openPort(cp1251::decode(device)); });
 }
 
-METERLINK_API MlB16 SetPortClose()
-{
+METERLINK_API MlB16 SetPortClose() {
     return withEngine16([](TIECForm &e) { return e.closePort(); });
 }
 
-METERLINK_API MlB32 SetStartBaudRate(std::int32_t index)
-{
+METERLINK_API MlB32 SetStartBaudRate(std::int32_t index) {
     return withEngine([&](TIECForm &e) { return e.setStartBaudRate(index); });
 }
 
-METERLINK_API MlB32 SetPortBaudRate(std::int32_t index)
-{
+METERLINK_API MlB32 SetPortBaudRate(std::int32_t index) {
     return withEngine([&](TIECForm &e) { return e.setPortBaudRate(index); });
 }
 
-METERLINK_API MlB32 SetPortDataBits(std::int32_t bits)
-{
+METERLINK_API MlB32 SetPortDataBits(std::int32_t bits) {
     return withEngine([&](TIECForm &e) { return e.setDataBits(bits); });
 }
 
-METERLINK_API MlB32 SetPortParity(std::int32_t code)
-{
+METERLINK_API MlB32 SetPortParity(std::int32_t code) {
     return withEngine([&](TIECForm &e) { return e.setParity(code); });
 }
 
-METERLINK_API MlB32 SetPortStopBits(std::int32_t code)
-{
+METERLINK_API MlB32 SetPortStopBits(std::int32_t code) {
     return withEngine([&](TIECForm &e) { return e.setStopBits(code); });
 }
 
-METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds)
-{
+METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds) {
     return withEngine16([&](TIECForm &e) { return e.setTimerInterval(milliseconds); });
 }
 
-METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds)
-{
+METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds) {
     return withEngine([&](TIECForm &e) { return e.setReactionInterval(milliseconds); });
 }
 
-METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending)
-{
+METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending) {
     return gDriver && gDriver->engine.setRtsControl(rtsOnWhileSending != 0) ? 1 : 0;
 }
 
-METERLINK_API std::int32_t SetControlCode(MlB16 bcc)
-{
+METERLINK_API std::int32_t SetControlCode(MlB16 bcc) {
     return gDriver && gDriver->engine.setCheckCode(bcc != 0) ? 1 : 0;
 }
 
-METERLINK_API std::uint8_t SetModemMode(std::uint8_t on)
-{
+METERLINK_API std::uint8_t SetModemMode(std::uint8_t on) {
     if (gDriver)
         gDriver->engine.setModemMode(on != 0);
     return on;
 }
 
-METERLINK_API MlB32 SendRequest(const QByteArray &address)
-{
+METERLINK_API MlB32 SendRequest(const QByteArray &address) {
     return withEngine([&](TIECForm &e) { return e.sendRequest(address); });
 }
 
-METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed)
-{
+METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed) {
     return withEngine([&](TIECForm &e) {
         return e.sendOptionSelect(TIECForm::FrameKind::ReadoutSelect, index, changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed)
-{
+METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed) {
     return withEngine([&](TIECForm &e) {
         return e.sendOptionSelect(TIECForm::FrameKind::ProgrammingSelect, index, changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendBreak()
-{
+METERLINK_API MlB32 SendBreak() {
     return withEngine([](TIECForm &e) { return e.sendBreak(); });
 }
 
-METERLINK_API MlB32 SendPassword(const QByteArray &password)
-{
+METERLINK_API MlB32 SendPassword(const QByteArray &password) {
     return withEngine([&](TIECForm &e) { return e.sendPassword(password); });
 }
 
-METERLINK_API MlB32 SendReadCommand(const QByteArray &dataSet)
-{
+METERLINK_API MlB32 SendReadCommand(const QByteArray &dataSet) {
     return withEngine([&](TIECForm &e) { return e.sendReadCommand(dataSet); });
 }
 
-METERLINK_API MlB32 SendWriteCommand(const QByteArray &dataSet)
-{
+METERLINK_API MlB32 SendWriteCommand(const QByteArray &dataSet) {
     return withEngine([&](TIECForm &e) { return e.sendWriteCommand(dataSet); });
 }
 
-METERLINK_API MlB32 SendCommand(const QByteArray &text, MlB16 addCheck)
-{
+METERLINK_API MlB32 SendCommand(const QByteArray &text, MlB16 addCheck) {
     return withEngine([&](TIECForm &e) { return e.sendCommand(text, addCheck != 0); });
 }
 
-METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t, std::int32_t)
-{
+METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t, std::int32_t) {
     if (!gDriver)
         return -3;
     return gDriver->engine.sendModemCommand(text) ? 0 : -1;
 }
 
-METERLINK_API MlB32 SendAutoDataReadOut(const QByteArray &address, MlB16 changeSpeed)
-{
+METERLINK_API MlB32 SendAutoDataReadOut(const QByteArray &address, MlB16 changeSpeed) {
     return withEngine([&](TIECForm &e) { return e.startReadout(address, changeSpeed != 0); });
 }
 
 METERLINK_API MlB32 SendAutoReadSomeData(const QStringList *requests, const QByteArray &address,
-                                         const QByteArray &password)
-{
+                                         const QByteArray &password) {
     return withEngine(
         [&](TIECForm &e) { return e.startListRead(listOf(requests), address, password); });
 }
 
 METERLINK_API MlB32 SendAutoProgramming(const QStringList *requests, const QByteArray &address,
                                         const QByteArray &password, MlB16 askPassword,
-                                        MlB16 changeSpeed)
-{
+                                        MlB16 changeSpeed) {
     return withEngine([&](TIECForm &e) {
         return e.startListWrite(listOf(requests), address, password, askPassword != 0,
                                 changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed)
-{
+METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed) {
     return withEngine(
         [&](TIECForm &e) { return e.startCollectorWrite(listOf(lines), changeSpeed != 0); });
 }
 
-METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16)
-{
+METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16) {
     return withEngine([&](TIECForm &e) { return e.openSession(address); });
 }
 
-METERLINK_API MlB32 CloseSession()
-{
+METERLINK_API MlB32 CloseSession() {
     return withEngine([](TIECForm &e) {
         e.closeSession();
         return true;

@@ -2,8 +2,7 @@
 
 namespace iec {
 
-quint16 crc16Arc(QByteArrayView bytes)
-{
+quint16 crc16Arc(QByteArrayView bytes) {
     quint16 crc = 0;
     for (char c : bytes) {
         crc ^= static_cast<unsigned char>(c);
@@ -13,8 +12,7 @@ quint16 crc16Arc(QByteArrayView bytes)
     return crc;
 }
 
-QByteArray checkOf(QByteArrayView covered, CheckCode code)
-{
+QByteArray checkOf(QByteArrayView covered, CheckCode code) {
     if (code == CheckCode::Bcc) {
         unsigned sum = 0;
         for (char c : covered)
@@ -28,8 +26,7 @@ QByteArray checkOf(QByteArrayView covered, CheckCode code)
     return out;
 }
 
-QByteArray outgoingCheck(QByteArrayView frame, CheckCode code)
-{
+QByteArray outgoingCheck(QByteArrayView frame, CheckCode code) {
     qsizetype start = -1;
     for (qsizetype i = 0; i < frame.size(); ++i) {
         if (frame[i] == SOH || frame[i] == STX) {
@@ -44,15 +41,13 @@ QByteArray outgoingCheck(QByteArrayView frame, CheckCode code)
     return checkOf(frame.sliced(qMin(from, frame.size())), code);
 }
 
-QByteArray withCheck(QByteArrayView frame, CheckCode code)
-{
+QByteArray withCheck(QByteArrayView frame, CheckCode code) {
     QByteArray out = frame.toByteArray();
     out.append(outgoingCheck(frame, code));
     return out;
 }
 
-bool incomingCheckOk(QByteArrayView frame, CheckCode code)
-{
+bool incomingCheckOk(QByteArrayView frame, CheckCode code) {
     const int n = checkLength(code);
     if (frame.size() < 1 + n)
         return false;

@@ -20,7 +20,9 @@ inline constexpr char LF = 0x0A;
 enum class CheckCode { Bcc, Crc };
 
 // Number of check bytes that follow ETX.
-constexpr int checkLength(CheckCode code) { return code == CheckCode::Bcc ? 1 : 2; }
+constexpr int checkLength(CheckCode code) {
+    return code == CheckCode::Bcc ? 1 : 2;
+}
 
 // CRC-16/ARC: reflected polynomial 0xA001, initial value 0, no final XOR ("123456789" -> 0xBB3D).
 quint16 crc16Arc(QByteArrayView bytes);

@@ -13,9 +13,9 @@
 // Every export runs on the host's main thread, which must run a Qt event loop: received bytes,
 // the answer timer and the answer notifications arrive through it.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QStringList>
-#include <cstdint>
 
 #define METERLINK_API extern "C" __attribute__((visibility("default")))
 
@@ -26,22 +26,22 @@ inline constexpr MlB32 MlTrue32 = -1;
 
 // Host event codes: the value, text and lists each carries are documented at the enumerator.
 enum MeterlinkEvent : std::int32_t {
-    EvFrameSent = 100,      // text: the frame just written, check bytes included
-    EvModemAnswer = 105,    // text: the received chunk unchanged (modem mode, no session)
-    EvChunkReceived = 110,  // text: the received chunk, NUL replaced by 0x13 (receive monitor)
-    EvCollectorDone = 120,  // the collector data block was acknowledged
-    EvSignOnAnswer = 140,   // text: the meter ID text of the identification message
-    EvAcknowledge = 150,    // acknowledge in an open session or after a raw command
-    EvNegative = 160,       // negative acknowledge in an open session or after a raw command
+    EvFrameSent = 100,       // text: the frame just written, check bytes included
+    EvModemAnswer = 105,     // text: the received chunk unchanged (modem mode, no session)
+    EvChunkReceived = 110,   // text: the received chunk, NUL replaced by 0x13 (receive monitor)
+    EvCollectorDone = 120,   // the collector data block was acknowledged
+    EvSignOnAnswer = 140,    // text: the meter ID text of the identification message
+    EvAcknowledge = 150,     // acknowledge in an open session or after a raw command
+    EvNegative = 160,        // negative acknowledge in an open session or after a raw command
     EvPasswordRequest = 180, // P0 in an open session or after a raw command
-    EvPortOpened = 190,     // value: 0 opened, else the system error code
-    EvAskPassword = 200,    // text: the P0 operand; the host replaces it by the password or "---"
-    EvSpeed = 300,          // value: the speed index now in use
-    EvRawAnswer = 400,      // text: the data between STX and ETX of the answer to a raw command
-    EvFinished = 410,       // text and lists: the readout or the list sequence's result
-    EvReceiveError = 510,   // value: line-error mask, or 0 when fewer bytes arrived than announced
-    EvNoAnswer = 520,       // the answer timer expired
-    EvProtocolError = 530,  // value: protocol error code (10, 11, 20, 30, 40, 50, 100 + nn)
+    EvPortOpened = 190,      // value: 0 opened, else the system error code
+    EvAskPassword = 200,     // text: the P0 operand; the host replaces it by the password or "---"
+    EvSpeed = 300,           // value: the speed index now in use
+    EvRawAnswer = 400,       // text: the data between STX and ETX of the answer to a raw command
+    EvFinished = 410,        // text and lists: the readout or the list sequence's result
+    EvReceiveError = 510,    // value: line-error mask, or 0 when fewer bytes arrived than announced
+    EvNoAnswer = 520,        // the answer timer expired
+    EvProtocolError = 530,   // value: protocol error code (10, 11, 20, 30, 40, 50, 100 + nn)
 };
 
 // Line-error mask bits of event 510.

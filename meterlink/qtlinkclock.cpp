@@ -2,8 +2,7 @@
 
 #include <QThread>
 
-QtLinkClock::QtLinkClock()
-{
+QtLinkClock::QtLinkClock() {
     mTick.start();
     mTimer1.setSingleShot(true);
     connect(&mTimer1, &QTimer::timeout, this, [this] {
@@ -12,33 +11,27 @@ QtLinkClock::QtLinkClock()
     });
 }
 
-qint64 QtLinkClock::now() const
-{
+qint64 QtLinkClock::now() const {
     return mTick.elapsed();
 }
 
-void QtLinkClock::sleep(int ms)
-{
+void QtLinkClock::sleep(int ms) {
     QThread::msleep(ulong(ms));
 }
 
-void QtLinkClock::startAnswerTimer(int ms)
-{
+void QtLinkClock::startAnswerTimer(int ms) {
     mTimer1.start(ms);
 }
 
-void QtLinkClock::stopAnswerTimer()
-{
+void QtLinkClock::stopAnswerTimer() {
     mTimer1.stop();
 }
 
-bool QtLinkClock::answerTimerActive() const
-{
+bool QtLinkClock::answerTimerActive() const {
     return mTimer1.isActive();
 }
 
-void QtLinkClock::defer()
-{
+void QtLinkClock::defer() {
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -9,21 +9,18 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-QtLinkPort::QtLinkPort()
-{
+QtLinkPort::QtLinkPort() {
     mSerial.setReadBufferSize(8192);
     connect(&mSerial, &QSerialPort::readyRead, this, &QtLinkPort::onReadyRead);
     connect(&mSerial, &QSerialPort::errorOccurred, this, &QtLinkPort::onError);
 }
 
-QtLinkPort::~QtLinkPort()
-{
+QtLinkPort::~QtLinkPort() {
     mSerial.disconnect(this);
     mSerial.close();
 }
 
-int QtLinkPort::systemErrorOf(QSerialPort::SerialPortError error)
-{
+int QtLinkPort::systemErrorOf(QSerialPort::SerialPortError error) {
     switch (error) {
     case QSerialPort::NoError:
         return 0;
@@ -38,8 +35,7 @@ int QtLinkPort::systemErrorOf(QSerialPort::SerialPortError error)
     }
 }
 
-void QtLinkPort::open(const QString &device)
-{
+void QtLinkPort::open(const QString &device) {
     mSerial.setPortName(device);
     int code = 0;
     if (!mSerial.open(QIODevice::ReadWrite))
@@ -53,13 +49,11 @@ void QtLinkPort::open(const QString &device)
         mEvents->PortOpen(code);
 }
 
-bool QtLinkPort::isOpen() const
-{
+bool QtLinkPort::isOpen() const {
     return mSerial.isOpen();
 }
 
-bool QtLinkPort::close()
-{
+bool QtLinkPort::close() {
     if (!mSerial.isOpen())
         return true;
     mSerial.clear();
@@ -67,46 +61,38 @@ bool QtLinkPort::close()
     return mSerial.error() == QSerialPort::NoError || !mSerial.isOpen();
 }
 
-void QtLinkPort::setBaudRate(int baud)
-{
+void QtLinkPort::setBaudRate(int baud) {
     mSerial.setBaudRate(baud);
 }
 
-void QtLinkPort::setDataBits(int bits)
-{
+void QtLinkPort::setDataBits(int bits) {
     mSerial.setDataBits(QSerialPort::DataBits(bits));
 }
 
-void QtLinkPort::setParity(Parity parity)
-{
-    static constexpr QSerialPort::Parity kParity[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                      QSerialPort::EvenParity,
-                                                      QSerialPort::MarkParity,
-                                                      QSerialPort::SpaceParity};
+void QtLinkPort::setParity(Parity parity) {
+    static constexpr QSerialPort::Parity kParity[] = {
+        QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
+        QSerialPort::MarkParity, QSerialPort::SpaceParity};
     mSerial.setParity(kParity[int(parity)]);
 }
 
-void QtLinkPort::setStopBits(StopBits stopBits)
-{
+void QtLinkPort::setStopBits(StopBits stopBits) {
     static constexpr QSerialPort::StopBits kStop[] = {
         QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
     mSerial.setStopBits(kStop[int(stopBits)]);
 }
 
-void QtLinkPort::setRts(bool on)
-{
+void QtLinkPort::setRts(bool on) {
     if (mSerial.isOpen())
         mSerial.setRequestToSend(on);
 }
 
-void QtLinkPort::setDtr(bool on)
-{
+void QtLinkPort::setDtr(bool on) {
     if (mSerial.isOpen())
         mSerial.setDataTerminalReady(on);
 }
 
-bool QtLinkPort::sendByte(char byte)
-{
+bool QtLinkPort::sendByte(char byte) {
     if (!mSerial.isOpen() || mSerial.write(&byte, 1) != 1)
         return false;
     // flush() moves the byte from Qt's buffer to the kernel without processing reads (which
@@ -121,20 +107,17 @@ bool QtLinkPort::sendByte(char byte)
     return ::tcdrain(int(mSerial.handle())) == 0 || errno == ENOTTY;
 }
 
-QByteArray QtLinkPort::read(int count)
-{
+QByteArray QtLinkPort::read(int count) {
     return mSerial.read(count);
 }
 
-void QtLinkPort::onReadyRead()
-{
+void QtLinkPort::onReadyRead() {
     checkLineErrors();
     if (mEvents && mSerial.bytesAvailable() > 0)
         mEvents->PortData(int(mSerial.bytesAvailable()));
 }
 
-void QtLinkPort::onError(QSerialPort::SerialPortError error)
-{
+void QtLinkPort::onError(QSerialPort::SerialPortError error) {
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::UnsupportedOperationError:
@@ -159,16 +142,14 @@ void QtLinkPort::onError(QSerialPort::SerialPortError error)
     }
 }
 
-void QtLinkPort::snapshotCounters()
-{
+void QtLinkPort::snapshotCounters() {
     serial_icounter_struct icount{};
     mHasCounters = ::ioctl(int(mSerial.handle()), TIOCGICOUNT, &icount) == 0;
     if (mHasCounters)
         mCounters = {icount.frame, icount.overrun, icount.parity, icount.brk, icount.buf_overrun};
 }
 
-void QtLinkPort::checkLineErrors()
-{
+void QtLinkPort::checkLineErrors() {
     if (!mHasCounters || !mSerial.isOpen())
         return;
     serial_icounter_struct icount{};

@@ -8,7 +8,9 @@ namespace speedtable {
 inline constexpr int kCount = 10;
 
 // True for 0..9.
-constexpr bool isValid(int index) { return index >= 0 && index < kCount; }
+constexpr bool isValid(int index) {
+    return index >= 0 && index < kCount;
+}
 
 // Baud rate of a valid index.
 int baudOf(int index);

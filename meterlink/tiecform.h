@@ -18,8 +18,8 @@ class TIECForm final : public LinkPort::Events, public LinkClock::Events {
 public:
     // The host event callback: code, value, text (the host may change it), first and second list
     // (null when the event has none). Lists belong to the engine and live during the call only.
-    using EventSink = std::function<void(int code, int value, QByteArray &text,
-                                         QStringList *first, QStringList *second)>;
+    using EventSink = std::function<void(int code, int value, QByteArray &text, QStringList *first,
+                                         QStringList *second)>;
 
     enum class Mode {
         Idle = 0,

@@ -21,14 +21,12 @@ public:
     void setRts(bool) override {}
     void setDtr(bool) override {}
     bool sendByte(char) override { return true; }
-    QByteArray read(int count) override
-    {
+    QByteArray read(int count) override {
         const QByteArray out = mPending.left(count);
         mPending.remove(0, out.size());
         return out;
     }
-    void deliver(const QByteArray &bytes)
-    {
+    void deliver(const QByteArray &bytes) {
         mPending = bytes;
         mEvents->PortData(int(bytes.size()));
     }
@@ -45,8 +43,7 @@ public:
     void stopAnswerTimer() override {}
     bool answerTimerActive() const override { return false; }
     void defer() override { ++mDeferred; }
-    void run()
-    {
+    void run() {
         while (mDeferred > 0) {
             --mDeferred;
             mEvents->runDeferred();
@@ -58,28 +55,25 @@ private:
     int mDeferred = 0;
 };
 
-QByteArray readoutBlock(int kilobytes)
-{
+QByteArray readoutBlock(int kilobytes) {
     QByteArray body;
     for (int i = 0; body.size() < kilobytes * 1024; ++i)
-        body.append("EM" + QByteArray::number(i % 100).rightJustified(2, '0') +
-                    "P(000123.45)\r\n");
+        body.append("EM" + QByteArray::number(i % 100).rightJustified(2, '0') + "P(000123.45)\r\n");
     body.append("!\r\n");
     return iec::withCheck("\x02" + body + "\x03", iec::CheckCode::Bcc);
 }
 
-void ReadoutOneBytePerChunk(benchmark::State &state)
-{
+void ReadoutOneBytePerChunk(benchmark::State &state) {
     const QByteArray block = readoutBlock(int(state.range(0)));
     qsizetype lines = 0;
     for (auto _ : state) {
         FeedPort port;
         StillClock clock;
-        TIECForm engine(port, clock, [&](int code, int, QByteArray &, QStringList *first,
-                                         QStringList *) {
-            if (code == 410 && first)
-                lines = first->size();
-        });
+        TIECForm engine(port, clock,
+                        [&](int code, int, QByteArray &, QStringList *first, QStringList *) {
+                            if (code == 410 && first)
+                                lines = first->size();
+                        });
         engine.startReadout("", true);
         port.deliver("/KXM5kx410v6_3\r\n");
         clock.run();

@@ -23,14 +23,12 @@ public:
     void setRts(bool) override {}
     void setDtr(bool) override {}
     bool sendByte(char) override { return !failWrites; }
-    QByteArray read(int count) override
-    {
+    QByteArray read(int count) override {
         const QByteArray out = pending.left(count);
         pending.remove(0, out.size());
         return out;
     }
-    void deliver(const QByteArray &bytes, int announce)
-    {
+    void deliver(const QByteArray &bytes, int announce) {
         pending = bytes;
         mEvents->PortData(announce);
         pending.clear();
@@ -48,15 +46,13 @@ public:
     void stopAnswerTimer() override { mRunning = false; }
     bool answerTimerActive() const override { return mRunning; }
     void defer() override { ++mDeferred; }
-    void run()
-    {
+    void run() {
         while (mDeferred > 0) {
             --mDeferred;
             mEvents->runDeferred();
         }
     }
-    void expire()
-    {
+    void expire() {
         if (mRunning) {
             mRunning = false;
             mEvents->Timer1Timer();
@@ -75,8 +71,7 @@ public:
     Reader(const uint8_t *data, size_t size) : mData(data), mSize(size) {}
     bool done() const { return mPos >= mSize; }
     uint8_t byte() { return done() ? 0 : mData[mPos++]; }
-    QByteArray bytes(size_t n)
-    {
+    QByteArray bytes(size_t n) {
         n = std::min(n, mSize - mPos);
         QByteArray out(reinterpret_cast<const char *>(mData + mPos), qsizetype(n));
         mPos += n;
@@ -89,37 +84,43 @@ private:
     size_t mPos = 0;
 };
 
-bool isFinal(int code)
-{
+bool isFinal(int code) {
     return code == 410 || code == 120 || code == 400 || code == 510 || code == 520 || code == 530;
 }
 
 // Frames a meter might send, so the fuzzer reaches the deeper states quickly.
 const QByteArray kMeterFrames[] = {
-    "/ABC5XYZ\r\n",        "\x06",           "\x15",
-    "\x02TIME_(1)\x03",    "\x01P0\x02(1)\x03", "\x01" "B0\x03",
-    "\x02(ERR12)\x03",     "\x02" "A(1)\r\n!\r\n\x03",
+    "/ABC5XYZ\r\n",
+    "\x06",
+    "\x15",
+    "\x02TIME_(1)\x03",
+    "\x01P0\x02(1)\x03",
+    "\x01"
+    "B0\x03",
+    "\x02(ERR12)\x03",
+    "\x02"
+    "A(1)\r\n!\r\n\x03",
 };
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzPort port;
     FuzzClock clock;
     int finals = 0;
     bool sequenceRunning = false;
     Reader in(data, size);
-    TIECForm engine(port, clock, [&](int code, int, QByteArray &text, QStringList *,
-                                     QStringList *) {
-        if (code == 200 && in.byte() % 2)
-            text = "---";
-        if (isFinal(code) && sequenceRunning)
-            ++finals;
-        // A sequence ends in at most one final event; 530 in an open session leaves it open.
-        if (finals > 1)
-            std::abort();
-    });
+    TIECForm engine(port, clock,
+                    [&](int code, int, QByteArray &text, QStringList *, QStringList *) {
+                        if (code == 200 && in.byte() % 2)
+                            text = "---";
+                        if (isFinal(code) && sequenceRunning)
+                            ++finals;
+                        // A sequence ends in at most one final event; 530 in an open session leaves
+                        // it open.
+                        if (finals > 1)
+                            std::abort();
+                    });
     const bool bcc = in.byte() % 2;
     engine.setCheckCode(bcc);
     const auto code = bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
@@ -137,12 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 1:
             sequenceRunning = true;
             finals = 0;
-            engine.startListRead({QStringLiteral("TIME_()"), QStringLiteral("DATE_()")}, "", in.byte() % 2 ? "1" : "");
+            engine.startListRead({QStringLiteral("TIME_()"), QStringLiteral("DATE_()")}, "",
+                                 in.byte() % 2 ? "1" : "");
             break;
         case 2:
             sequenceRunning = true;
             finals = 0;
-            engine.startListWrite({QStringLiteral("TIME_(1)")}, "", "", in.byte() % 2, in.byte() % 2);
+            engine.startListWrite({QStringLiteral("TIME_(1)")}, "", "", in.byte() % 2,
+                                  in.byte() % 2);
             break;
         case 3:
             sequenceRunning = true;
@@ -190,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Every wait for an answer is bounded by the answer timer, and so is a sequence that
         // has not ended: it must be waiting for something.
         const auto mode = engine.mode();
-        const bool sequence = sequenceRunning && mode != TIECForm::Mode::Idle &&
-                              mode != TIECForm::Mode::OpenSession;
+        const bool sequence =
+            sequenceRunning && mode != TIECForm::Mode::Idle && mode != TIECForm::Mode::OpenSession;
         if ((!engine.isIdle() || sequence) && !clock.answerTimerActive())
             std::abort();
     }

@@ -26,14 +26,12 @@ struct HostEvent {
 std::vector<HostEvent> gEvents;
 QByteArray gPasswordReply;
 
-bool isFinal(int code)
-{
+bool isFinal(int code) {
     return code == EvFinished || code == EvCollectorDone || code == EvRawAnswer ||
            code == EvReceiveError || code == EvNoAnswer || code == EvProtocolError;
 }
 
-std::vector<int> codesWithout100And110()
-{
+std::vector<int> codesWithout100And110() {
     std::vector<int> codes;
     for (const HostEvent &e : gEvents)
         if (e.code != EvFrameSent && e.code != EvChunkReceived)
@@ -42,8 +40,7 @@ std::vector<int> codesWithout100And110()
 }
 
 // Runs the event loop until a final event arrives; generous bound, never a timing assertion.
-bool waitForFinalEvent()
-{
+bool waitForFinalEvent() {
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < 20000) {
@@ -57,15 +54,13 @@ bool waitForFinalEvent()
     return false;
 }
 
-QByteArray bcc(const QByteArray &frame)
-{
+QByteArray bcc(const QByteArray &frame) {
     return iec::withCheck(frame, iec::CheckCode::Bcc);
 }
 
 class DriverEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         gEvents.clear();
         ASSERT_FALSE(mPeer.devicePath().isEmpty());
         ASSERT_EQ(PortCreate("VELKORA.exe"), MlTrue16);
@@ -82,12 +77,13 @@ protected:
     PtyPeer mPeer;
 };
 
-TEST_F(DriverEndToEnd, Readout)
-{
+TEST_F(DriverEndToEnd, Readout) {
     mPeer.script({
         {"/?!\r\n", "/KXM5kx410v6_3\r\n"},
-        {QByteArray("\x06" "050\r\n"),
-         bcc("\x02" "ET0PE(000123.45)\r\n(000100.00)\r\nTIME_(12:30:00)\r\n!\r\n\x03")},
+        {QByteArray("\x06"
+                    "050\r\n"),
+         bcc("\x02"
+             "ET0PE(000123.45)\r\n(000100.00)\r\nTIME_(12:30:00)\r\n!\r\n\x03")},
     });
     ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
     ASSERT_TRUE(waitForFinalEvent());
@@ -98,15 +94,20 @@ TEST_F(DriverEndToEnd, Readout)
     EXPECT_EQ(done.text, "ET0PE(000123.45)\r\n(000100.00)\r\nTIME_(12:30:00)\r\n");
 }
 
-TEST_F(DriverEndToEnd, ListReadWithPassword)
-{
+TEST_F(DriverEndToEnd, ListReadWithPassword) {
     mPeer.script({
         {"/?4711!\r\n", "/KXM5kx410v6_3\r\n"},
-        {QByteArray("\x06" "051\r\n"), bcc("\x01P0\x02(00000001)\x03")},
+        {QByteArray("\x06"
+                    "051\r\n"),
+         bcc("\x01P0\x02(00000001)\x03")},
         {bcc("\x01P1\x02(777)\x03"), "\x06"},
         {bcc("\x01R1\x02TIME_()\x03"), bcc("\x02TIME_(12:30:00)\x03")},
-        {bcc("\x01R1\x02" "ABCDE()\x03"), bcc("\x02(ERR12)\x03")},
-        {bcc("\x01" "B0\x03"), {}},
+        {bcc("\x01R1\x02"
+             "ABCDE()\x03"),
+         bcc("\x02(ERR12)\x03")},
+        {bcc("\x01"
+             "B0\x03"),
+         {}},
     });
     const QStringList requests{"TIME_()", "ABCDE()"};
     ASSERT_EQ(SendAutoReadSomeData(&requests, "4711", "777"), MlTrue32);
@@ -118,16 +119,14 @@ TEST_F(DriverEndToEnd, ListReadWithPassword)
     EXPECT_EQ(done.second, QStringList{"ABCDE()~~~(ERR12"});
 }
 
-TEST_F(DriverEndToEnd, SilentMeterEndsWithNoAnswer)
-{
+TEST_F(DriverEndToEnd, SilentMeterEndsWithNoAnswer) {
     ASSERT_EQ(SetTimerInterval(300), MlTrue16);
     ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
     ASSERT_TRUE(waitForFinalEvent());
     EXPECT_EQ(codesWithout100And110(), std::vector<int>{520});
 }
 
-TEST(DriverExports, RefuseWithoutDriverObject)
-{
+TEST(DriverExports, RefuseWithoutDriverObject) {
     PortDestroy();
     EXPECT_EQ(PortDestroy(), 0);
     EXPECT_EQ(SendBreak(), 0);
@@ -144,8 +143,7 @@ TEST(DriverExports, RefuseWithoutDriverObject)
     EXPECT_EQ(PortDestroy(), MlTrue32);
 }
 
-TEST(DriverExports, OpeningAMissingDeviceSucceedsAndReports190)
-{
+TEST(DriverExports, OpeningAMissingDeviceSucceedsAndReports190) {
     gEvents.clear();
     ASSERT_EQ(PortCreate("VELKORA.exe"), MlTrue16);
     EXPECT_EQ(SetPortOpen("/dev/velkora-no-such-device"), MlTrue16);
@@ -158,10 +156,9 @@ TEST(DriverExports, OpeningAMissingDeviceSucceedsAndReports190)
 } // namespace
 
 METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QByteArray &text,
-                                       QStringList *first, QStringList *second)
-{
-    gEvents.push_back({code, value, text, first ? *first : QStringList(),
-                       second ? *second : QStringList()});
+                                       QStringList *first, QStringList *second) {
+    gEvents.push_back(
+        {code, value, text, first ? *first : QStringList(), second ? *second : QStringList()});
     if (code == EvAskPassword && !gPasswordReply.isEmpty())
         text = gPasswordReply;
 }

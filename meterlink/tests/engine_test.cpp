@@ -21,20 +21,27 @@ const std::vector<FrameCase> kFrames = {
      "01 52 31 02 54 49 4d 45 5f 28 29 03 67"},
     {"ReadTimeCrc", "\x01R1\x02TIME_()\x03", iec::CheckCode::Crc,
      "01 52 31 02 54 49 4d 45 5f 28 29 03 11 77"},
-    {"BreakBcc", "\x01" "B0\x03", iec::CheckCode::Bcc, "01 42 30 03 75"},
-    {"BreakCrc", "\x01" "B0\x03", iec::CheckCode::Crc, "01 42 30 03 74 15"},
+    {"BreakBcc",
+     "\x01"
+     "B0\x03",
+     iec::CheckCode::Bcc, "01 42 30 03 75"},
+    {"BreakCrc",
+     "\x01"
+     "B0\x03",
+     iec::CheckCode::Crc, "01 42 30 03 74 15"},
     {"NoSohOrStxChecksZero", "/?!\r\n", iec::CheckCode::Crc, "2f 3f 21 0d 0a 00 00"},
     {"LoneStxAtEndCoversFromSecondByte", "AB\x02", iec::CheckCode::Bcc, "41 42 02 44"},
     // A sum, not an exclusive-or: 0x80 + 0x80 wraps to 0.
     {"BccIsASumModulo256", "\x02\x80\x80", iec::CheckCode::Bcc, "02 80 80 00"},
 };
 
-void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FrameCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class FrameTest : public ::testing::TestWithParam<FrameCase> {};
 
-TEST_P(FrameTest, CheckBytes)
-{
+TEST_P(FrameTest, CheckBytes) {
     const QByteArray framed = iec::withCheck(GetParam().frame, GetParam().code);
     EXPECT_EQ(framed.toHex(' '), GetParam().hex);
     // A received frame carrying the same check is accepted; one bit off is not.
@@ -49,15 +56,13 @@ TEST_P(FrameTest, CheckBytes)
 INSTANTIATE_TEST_SUITE_P(Iec, FrameTest, ::testing::ValuesIn(kFrames),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Crc16Arc, CheckValue)
-{
+TEST(Crc16Arc, CheckValue) {
     EXPECT_EQ(iec::crc16Arc("123456789"), 0xBB3D);
 }
 
 // ---------------------------------------------------------------- port settings
 
-TEST(PortSettings, OutOfRangeValuesFallBackAndBadIndexesAreRefused)
-{
+TEST(PortSettings, OutOfRangeValuesFallBackAndBadIndexesAreRefused) {
     EngineRig r;
     EXPECT_FALSE(r.engine.setStartBaudRate(10));
     EXPECT_EQ(r.port.baud, 300);
@@ -82,8 +87,7 @@ TEST(PortSettings, OutOfRangeValuesFallBackAndBadIndexesAreRefused)
     EXPECT_FALSE(r.engine.setTimerInterval(0));
 }
 
-TEST(PortSettings, SettingsAreRefusedWhileASessionRuns)
-{
+TEST(PortSettings, SettingsAreRefusedWhileASessionRuns) {
     EngineRig r;
     ASSERT_TRUE(r.engine.startReadout("", true));
     EXPECT_FALSE(r.engine.setPortBaudRate(3));
@@ -93,8 +97,7 @@ TEST(PortSettings, SettingsAreRefusedWhileASessionRuns)
     EXPECT_FALSE(r.engine.openPort(QStringLiteral("/dev/other")));
 }
 
-TEST(PortSettings, FailedOpenIsReportedAs190AndLeavesTheLinesAlone)
-{
+TEST(PortSettings, FailedOpenIsReportedAs190AndLeavesTheLinesAlone) {
     EngineRig r;
     r.port.openResult = 2;
     r.port.dtr = false;
@@ -103,8 +106,7 @@ TEST(PortSettings, FailedOpenIsReportedAs190AndLeavesTheLinesAlone)
     EXPECT_FALSE(r.port.dtr);
 }
 
-TEST(PortSettings, SuccessfulOpenRaisesDtrAndSetsRtsIdle)
-{
+TEST(PortSettings, SuccessfulOpenRaisesDtrAndSetsRtsIdle) {
     EngineRig r;
     r.engine.setRtsControl(false);
     r.port.dtr = false;
@@ -116,8 +118,7 @@ TEST(PortSettings, SuccessfulOpenRaisesDtrAndSetsRtsIdle)
 
 // With RTS control off the converter is told to listen by RTS on: it is off only while the bytes
 // of a frame go out.
-TEST(RtsControl, PolarityFollowsTheFlag)
-{
+TEST(RtsControl, PolarityFollowsTheFlag) {
     for (bool control : {true, false}) {
         EngineRig r;
         r.engine.setRtsControl(control);
@@ -130,8 +131,7 @@ TEST(RtsControl, PolarityFollowsTheFlag)
 
 // ---------------------------------------------------------------- refusals and failures
 
-TEST(Refusals, EmptyListsAndUnencodableRequestsSendNothing)
-{
+TEST(Refusals, EmptyListsAndUnencodableRequestsSendNothing) {
     EngineRig r;
     EXPECT_FALSE(r.engine.startListRead({}, "", ""));
     EXPECT_FALSE(r.engine.startListWrite({}, "", "", false, true));
@@ -141,8 +141,7 @@ TEST(Refusals, EmptyListsAndUnencodableRequestsSendNothing)
     EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
 }
 
-TEST(Refusals, SingleListFramesNeedASession)
-{
+TEST(Refusals, SingleListFramesNeedASession) {
     EngineRig r;
     EXPECT_FALSE(r.engine.sendReadCommand("TIME_()"));
     EXPECT_FALSE(r.engine.sendWriteCommand("TIME_(1)"));
@@ -150,8 +149,7 @@ TEST(Refusals, SingleListFramesNeedASession)
     EXPECT_TRUE(r.port.frames.empty());
 }
 
-TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle)
-{
+TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle) {
     EngineRig r;
     r.port.failWritesAfter = 2;
     EXPECT_FALSE(r.engine.startReadout("", true));
@@ -163,8 +161,7 @@ TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle)
 }
 
 // A frame the sequence itself cannot write must not leave the exchange open for ever.
-TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer)
-{
+TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer) {
     EngineRig r;
     ASSERT_TRUE(r.engine.startListRead({"TIME_()"}, "", ""));
     r.meter("/ABC5XYZ\r\n");
@@ -176,8 +173,7 @@ TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer)
     EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
 }
 
-TEST(Refusals, OptionSelectWithIndexAbove9)
-{
+TEST(Refusals, OptionSelectWithIndexAbove9) {
     EngineRig r;
     EXPECT_FALSE(r.engine.sendOptionSelect(TIECForm::FrameKind::ReadoutSelect, 10, true));
     EXPECT_TRUE(r.port.frames.empty());
@@ -185,8 +181,7 @@ TEST(Refusals, OptionSelectWithIndexAbove9)
 
 // ---------------------------------------------------------------- monitor and timing
 
-TEST(Monitor, EveryFrameAndChunkIsMirrored)
-{
+TEST(Monitor, EveryFrameAndChunkIsMirrored) {
     EngineRig r;
     ASSERT_TRUE(r.engine.startReadout("", true));
     r.meter(QByteArray("/ABC5X\0Z\r\n", 10));
@@ -196,16 +191,14 @@ TEST(Monitor, EveryFrameAndChunkIsMirrored)
     EXPECT_EQ(r.monitor[2], "E100 0 \"<ACK>050<CR><LF>\"");
 }
 
-TEST(Monitor, ModemForwardingKeepsNulBytes)
-{
+TEST(Monitor, ModemForwardingKeepsNulBytes) {
     EngineRig r;
     r.engine.setModemMode(true);
     r.meter(QByteArray("R\0NG", 4));
     EXPECT_EQ(r.monitor, (std::vector<std::string>{"E105 0 \"R<NUL>NG\"", "E110 0 \"R<NUL>NG\""}));
 }
 
-TEST(Timing, ReplyWaitsForTheReactionIntervalAndFramesForTheConverter)
-{
+TEST(Timing, ReplyWaitsForTheReactionIntervalAndFramesForTheConverter) {
     EngineRig r;
     ASSERT_TRUE(r.engine.setReactionInterval(200));
     ASSERT_TRUE(r.engine.startReadout("", true));

@@ -4,12 +4,11 @@
 
 #include <cstdio>
 
-std::string readable(const QByteArray &bytes)
-{
-    static const char *const kNames[32] = {
-        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+std::string readable(const QByteArray &bytes) {
+    static const char *const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
     std::string out;
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -30,8 +29,7 @@ std::string readable(const QByteArray &bytes)
 
 namespace {
 
-std::string listText(const QStringList *list)
-{
+std::string listText(const QStringList *list) {
     if (!list)
         return {};
     return " [" + list->join(QLatin1Char('|')).toStdString() + "]";
@@ -41,27 +39,23 @@ std::string listText(const QStringList *list)
 
 // ---------------------------------------------------------------- ScriptedPort
 
-void ScriptedPort::open(const QString &)
-{
+void ScriptedPort::open(const QString &) {
     mOpen = openResult == 0;
     mEvents->PortOpen(openResult);
 }
 
-bool ScriptedPort::close()
-{
+bool ScriptedPort::close() {
     mOpen = false;
     return true;
 }
 
-void ScriptedPort::setBaudRate(int value)
-{
+void ScriptedPort::setBaudRate(int value) {
     if (value != baud)
         mLog.push_back("BAUD " + std::to_string(value));
     baud = value;
 }
 
-void ScriptedPort::setRts(bool on)
-{
+void ScriptedPort::setRts(bool on) {
     rts = on;
     if (!mFrame.isEmpty()) {
         mLog.push_back("> " + readable(mFrame));
@@ -70,8 +64,7 @@ void ScriptedPort::setRts(bool on)
     }
 }
 
-bool ScriptedPort::sendByte(char byte)
-{
+bool ScriptedPort::sendByte(char byte) {
     if (failWritesAfter >= 0 && mWritten >= failWritesAfter)
         return false;
     ++mWritten;
@@ -80,31 +73,27 @@ bool ScriptedPort::sendByte(char byte)
     return true;
 }
 
-QByteArray ScriptedPort::read(int count)
-{
+QByteArray ScriptedPort::read(int count) {
     const QByteArray out = mPending.left(count);
     mPending.remove(0, out.size());
     return out;
 }
 
-void ScriptedPort::deliver(const QByteArray &bytes, int announce)
-{
+void ScriptedPort::deliver(const QByteArray &bytes, int announce) {
     mPending.append(bytes);
     mEvents->PortData(announce < 0 ? int(bytes.size()) : announce);
 }
 
 // ---------------------------------------------------------------- ManualClock
 
-void ManualClock::runDeferred()
-{
+void ManualClock::runDeferred() {
     while (mDeferred > 0) {
         --mDeferred;
         mEvents->runDeferred();
     }
 }
 
-void ManualClock::advance(qint64 ms)
-{
+void ManualClock::advance(qint64 ms) {
     const qint64 target = mNow + ms;
     if (mDeadline >= 0 && mDeadline <= target) {
         mNow = mDeadline;
@@ -118,33 +107,31 @@ void ManualClock::advance(qint64 ms)
 // ---------------------------------------------------------------- EngineRig
 
 EngineRig::EngineRig()
-    : engine(port, clock, [this](int code, int value, QByteArray &text, QStringList *first,
-                                 QStringList *second) {
-          std::string line = "E" + std::to_string(code) + " " + std::to_string(value);
-          if (!text.isEmpty())
-              line += " \"" + readable(text) + "\"";
-          line += listText(first) + listText(second);
-          if (code == EvFrameSent || code == EvChunkReceived || code == EvModemAnswer)
-              monitor.push_back(line);
-          else
-              log.push_back(line);
-          if (code == EvAskPassword && onAskPassword)
-              onAskPassword(text);
-      })
-{
+    : engine(
+          port, clock,
+          [this](int code, int value, QByteArray &text, QStringList *first, QStringList *second) {
+              std::string line = "E" + std::to_string(code) + " " + std::to_string(value);
+              if (!text.isEmpty())
+                  line += " \"" + readable(text) + "\"";
+              line += listText(first) + listText(second);
+              if (code == EvFrameSent || code == EvChunkReceived || code == EvModemAnswer)
+                  monitor.push_back(line);
+              else
+                  log.push_back(line);
+              if (code == EvAskPassword && onAskPassword)
+                  onAskPassword(text);
+          }) {
     engine.openPort(QStringLiteral("/dev/scripted"));
     log.clear();
 }
 
-void EngineRig::meter(std::initializer_list<QByteArray> chunks)
-{
+void EngineRig::meter(std::initializer_list<QByteArray> chunks) {
     for (const QByteArray &chunk : chunks) {
         port.deliver(chunk);
         clock.runDeferred();
     }
 }
 
-QByteArray EngineRig::checked(const QByteArray &frame) const
-{
+QByteArray EngineRig::checked(const QByteArray &frame) const {
     return iec::withCheck(frame, bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc);
 }

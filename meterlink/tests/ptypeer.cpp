@@ -5,8 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtyPeer::PtyPeer()
-{
+PtyPeer::PtyPeer() {
     mMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0)
         return;
@@ -21,8 +20,7 @@ PtyPeer::PtyPeer()
     connect(mNotifier.get(), &QSocketNotifier::activated, this, &PtyPeer::onReadable);
 }
 
-PtyPeer::~PtyPeer()
-{
+PtyPeer::~PtyPeer() {
     mNotifier.reset();
     if (mSlave >= 0)
         ::close(mSlave);
@@ -30,8 +28,7 @@ PtyPeer::~PtyPeer()
         ::close(mMaster);
 }
 
-void PtyPeer::onReadable()
-{
+void PtyPeer::onReadable() {
     char buffer[4096];
     const ssize_t n = ::read(mMaster, buffer, sizeof buffer);
     if (n <= 0)

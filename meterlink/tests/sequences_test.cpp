@@ -17,27 +17,28 @@ struct Sequence {
     std::vector<std::string> expected;
 };
 
-QByteArray stx(const QByteArray &body) { return QByteArray(1, iec::STX) + body + iec::ETX; }
-QByteArray soh(const QByteArray &body) { return QByteArray(1, iec::SOH) + body + iec::ETX; }
+QByteArray stx(const QByteArray &body) {
+    return QByteArray(1, iec::STX) + body + iec::ETX;
+}
+QByteArray soh(const QByteArray &body) {
+    return QByteArray(1, iec::SOH) + body + iec::ETX;
+}
 const QByteArray kAck(1, iec::ACK);
 const QByteArray kNak(1, iec::NAK);
 
 // Sign-on and programming select at 9600 baud: the common opening of a list sequence.
-void openProgramming(EngineRig &r)
-{
+void openProgramming(EngineRig &r) {
     r.meter("/ABC5XYZ\r\n");
 }
 
-void passwordRequest(EngineRig &r)
-{
+void passwordRequest(EngineRig &r) {
     r.meter(r.checked(soh("P0\x02(12345678)")));
 }
 
-const std::vector<std::string> kSignOnProgramming = {
-    "> /?!<CR><LF>", "E140 0 \"XYZ\"", "> <ACK>051<CR><LF>", "BAUD 9600", "E300 5"};
+const std::vector<std::string> kSignOnProgramming = {"> /?!<CR><LF>", "E140 0 \"XYZ\"",
+                                                     "> <ACK>051<CR><LF>", "BAUD 9600", "E300 5"};
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b)
-{
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -326,12 +327,13 @@ const std::vector<Sequence> kSequences = {
      {"> /?!<CR><LF>", "> <SOH>B0<ETX>u", "E300 0", "E300 0", "E530 40"}},
 };
 
-void PrintTo(const Sequence &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const Sequence &s, std::ostream *os) {
+    *os << s.name;
+}
 
 class SequenceTest : public ::testing::TestWithParam<Sequence> {};
 
-TEST_P(SequenceTest, Transcript)
-{
+TEST_P(SequenceTest, Transcript) {
     EngineRig rig;
     rig.bcc = GetParam().bcc;
     rig.engine.setCheckCode(rig.bcc);

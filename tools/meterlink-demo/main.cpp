@@ -15,24 +15,32 @@ namespace {
 
 int gExitCode = 1;
 
-const char *meaning(int code)
-{
+const char *meaning(int code) {
     switch (code) {
-    case EvFrameSent: return ">";
-    case EvChunkReceived: return "<";
-    case EvSignOnAnswer: return "идентификация";
-    case EvPortOpened: return "порт открыт (код)";
-    case EvSpeed: return "скорость (индекс)";
-    case EvFinished: return "данные получены";
-    case EvReceiveError: return "ошибка приёма";
-    case EvNoAnswer: return "нет ответа";
-    case EvProtocolError: return "ошибка протокола";
-    default: return "событие";
+    case EvFrameSent:
+        return ">";
+    case EvChunkReceived:
+        return "<";
+    case EvSignOnAnswer:
+        return "идентификация";
+    case EvPortOpened:
+        return "порт открыт (код)";
+    case EvSpeed:
+        return "скорость (индекс)";
+    case EvFinished:
+        return "данные получены";
+    case EvReceiveError:
+        return "ошибка приёма";
+    case EvNoAnswer:
+        return "нет ответа";
+    case EvProtocolError:
+        return "ошибка протокола";
+    default:
+        return "событие";
     }
 }
 
-QByteArray printable(const QByteArray &bytes)
-{
+QByteArray printable(const QByteArray &bytes) {
     QByteArray out;
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -42,9 +50,9 @@ QByteArray printable(const QByteArray &bytes)
     return out;
 }
 
-QString startVirtualMeter(QProcess &meter, const QString &type)
-{
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velkora-metersim");
+QString startVirtualMeter(QProcess &meter, const QString &type) {
+    const QString program =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/velkora-metersim");
     meter.setProgram(program);
     meter.setArguments({QStringLiteral("--type"), type, QStringLiteral("--pace")});
     meter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -57,12 +65,11 @@ QString startVirtualMeter(QProcess &meter, const QString &type)
 } // namespace
 
 METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QByteArray &text,
-                                       QStringList *first, QStringList *second)
-{
+                                       QStringList *first, QStringList *second) {
     // Received chunks are many and small on a paced line; the frames and the result tell more.
     // The readout text is listed line by line below.
-    const QByteArray shown = code == EvFinished ? QByteArray::number(text.size()) + " байт"
-                                                : printable(text);
+    const QByteArray shown =
+        code == EvFinished ? QByteArray::number(text.size()) + " байт" : printable(text);
     if (code != EvChunkReceived)
         std::printf("%3d %-20s %d %s\n", code, meaning(code), value, shown.constData());
     const bool final = code == EvFinished || code == EvReceiveError || code == EvNoAnswer ||
@@ -70,18 +77,17 @@ METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QB
     if (code == EvFinished && first) {
         std::printf("\nСтрок данных: %lld\n", static_cast<long long>(first->size()));
         for (const QString &line : *first)
-            std::printf("  %s\n", qPrintable(line));
+            std::printf("  %s\n", line.toUtf8().constData());
         if (second)
             for (const QString &line : *second)
-                std::printf("  ! %s\n", qPrintable(line));
+                std::printf("  ! %s\n", line.toUtf8().constData());
         gExitCode = 0;
     }
     if (final)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString type = QStringLiteral("kx410v6_3");
