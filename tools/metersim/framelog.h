@@ -19,7 +19,7 @@ public:
     };
     using Sink = std::function<void(const Entry &)>;
 
-    explicit FrameLog(qsizetype capacity = 20000) : mCapacity(capacity) {}
+    explicit FrameLog(qsizetype capacity = 2000) : mCapacity(capacity) {}
 
     void add(Direction direction, qint64 timeUs, QByteArray bytes, QString note = {});
     void setSink(Sink sink) { mSink = std::move(sink); }

@@ -114,7 +114,9 @@ const SimulatedMeter *SimulatedCollector::meterOfType(const QByteArray &ident, q
             if (!loaded.table || loaded.table->type() == CollectorType)
                 continue;
             auto polled = std::make_shared<SimulatedMeter>(std::move(*loaded.table), nowUs);
-            mTypeByIdent.insert(polled->identifier(), polled->table().type());
+            // Types share identifiers: the first in name order stands for them.
+            if (!mTypeByIdent.contains(polled->identifier()))
+                mTypeByIdent.insert(polled->identifier(), polled->table().type());
             mMeters.insert(polled->table().type(), polled);
         }
     }

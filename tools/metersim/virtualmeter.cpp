@@ -130,8 +130,10 @@ void VirtualMeter::run() {
 void VirtualMeter::serve(bool readable) {
     std::lock_guard lock(mMutex);
     QByteArray received;
-    if (readable && !mIo->readAvailable(&received))
+    if (readable && !mIo->readAvailable(&received)) {
         mLog.add(FrameLog::Direction::Skipped, nowUs(), {}, QStringLiteral("line read failed"));
+        usleep(10000); // a failing line reports itself readable again at once: do not spin
+    }
     mEngine->receive(received, nowUs());
     mEngine->tick(nowUs());
     for (const LinePacer::Chunk &chunk : mLine.take(nowUs())) {

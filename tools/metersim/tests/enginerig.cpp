@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 QString fixtureFolder() {
-    return qEnvironmentVariable("METERSIM_FIXTURES");
+    return QStringLiteral(METERSIM_FIXTURES);
 }
 
 QString shippedFolder() {
-    return qEnvironmentVariable("VELKORA_PARAMS");
+    return QStringLiteral(METERSIM_SHIPPED);
 }
 
 ParamTable loadTable(const QString &folder, const QString &type) {
