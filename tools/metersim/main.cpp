@@ -18,6 +18,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(error));
         return 2;
     }
+    if (!options->help.isEmpty()) {
+        std::printf("%s", qPrintable(options->help));
+        return 0;
+    }
     // Stop cleanly on SIGINT/SIGTERM: the signals wait for sigwait() below, so the link and the
     // state file are handled by stop().
     sigset_t stopSignals;

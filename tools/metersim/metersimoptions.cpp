@@ -53,11 +53,11 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
                                               : parser.errorText();
         return std::nullopt;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        *error = parser.helpText();
-        return std::nullopt;
-    }
     MeterSimOptions out;
+    if (parser.isSet(QStringLiteral("help"))) {
+        out.help = parser.helpText();
+        return out;
+    }
     VirtualMeterOptions &m = out.meter;
     if (parser.isSet(QStringLiteral("type")))
         m.type = parser.value(QStringLiteral("type"));

@@ -9,7 +9,8 @@
 struct MeterSimOptions {
     VirtualMeterOptions meter;
     QString logPath; // "-": standard error
+    QString help;    // set when --help was asked: print it and do nothing else
 
-    // Nothing, with the reason (or the help text) in `error`, when the line is not usable.
+    // Nothing, with the reason in `error`, when the line is not usable.
     static std::optional<MeterSimOptions> parse(const QStringList &arguments, QString *error);
 };
