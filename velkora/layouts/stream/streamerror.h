@@ -43,7 +43,9 @@ public:
     T &value() { return std::get<0>(mResult); }
     const T &value() const { return std::get<0>(mResult); }
     T &operator*() { return value(); }
+    const T &operator*() const { return value(); }
     T *operator->() { return &value(); }
+    const T *operator->() const { return &value(); }
     const StreamError &error() const { return std::get<1>(mResult); }
 
 private:
