@@ -57,7 +57,10 @@ function(velkora_module name)
     INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # In sanitizer builds the sanitizer runtimes come with the executable, not with each module.
+  if(NOT VELKORA_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   _velkora_qt_defines(${name})
 endfunction()
 
