@@ -1,0 +1,7 @@
+#include "velkora/shell/hoststate.h"
+
+namespace hoststate {
+
+bool reportCancelRequest = false;
+
+} // namespace hoststate

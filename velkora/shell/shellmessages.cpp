@@ -1,0 +1,67 @@
+#include "velkora/shell/shellmessages.h"
+
+#include "velkora/shell/programinfo.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace shellmessages {
+namespace {
+
+QString boxTitle() {
+    return programinfo::kTitle;
+}
+
+} // namespace
+
+QString portInitError() {
+    return QStringLiteral("ERR100\r\nОшибка при инициализации порта!\r\nПрограмма будет закрыта!");
+}
+
+QString missingDataError() {
+    return QStringLiteral("ERR510\r\nОтсутствуют необходимые данные!\r\nВозможно данный режим не "
+                          "поддерживается счетчиком!");
+}
+
+QString badFormatError() {
+    return QStringLiteral("ERR520\r\nОшибочный формат данных!");
+}
+
+QString helpMissingError(const QString &home) {
+    return QStringLiteral("ERR530\r\nФайл не найден! [") + home +
+           QStringLiteral("\\Help\\velkora.hlp]");
+}
+
+QString emptyQuickReadError() {
+    return QStringLiteral("ERR540\r\nНет данных!");
+}
+
+void error(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Critical, boxTitle(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+void information(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("InformationBox"));
+    box.exec();
+}
+
+bool question(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Warning, boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+void notAvailable(QWidget *parent, const QString &command) {
+    QString caption = command;
+    caption.remove(QLatin1Char('&'));
+    information(parent, QStringLiteral("Команда \"") + caption +
+                            QStringLiteral("\" появится в следующей версии программы."));
+}
+
+} // namespace shellmessages

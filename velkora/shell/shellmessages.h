@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message boxes of the shell. An error box has one OK button and a text that begins with its
+// code line; a question is a Yes/No warning box whose No leaves everything as it was.
+namespace shellmessages {
+
+// The coded messages of the shell commands.
+QString portInitError();                       // ERR100
+QString missingDataError();                    // ERR510
+QString badFormatError();                      // ERR520
+QString helpMissingError(const QString &home); // ERR530
+QString emptyQuickReadError();                 // ERR540
+
+void error(QWidget *parent, const QString &text);
+void information(QWidget *parent, const QString &text);
+bool question(QWidget *parent, const QString &text);
+
+// For a command whose window comes with a later version of the program: tells the user so.
+void notAvailable(QWidget *parent, const QString &command);
+
+} // namespace shellmessages

@@ -1,0 +1,101 @@
+#include "velkora/shell/shellstart.h"
+
+#include "common/settingskeys.h"
+#include "velkora/shell/programinfo.h"
+#include "velkora/shell/tconfigform.h"
+#include "velkora/shell/tdatamain.h"
+#include "velkora/shell/tmainform.h"
+#include "velkora/shell/tpasswordform.h"
+#include "velkora/shell/tsplashform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// The program's icon: a meter face.
+QIcon programIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 0, 128));
+    painter.drawRoundedRect(2, 2, 28, 28, 5, 5);
+    painter.setBrush(Qt::white);
+    painter.drawRect(7, 8, 18, 9);
+    painter.setPen(QPen(Qt::yellow, 2));
+    painter.drawLine(10, 23, 22, 23);
+    return QIcon(pixmap);
+}
+
+OptionsSink sinkOf(TMainForm &main, const DriverApi &driver) {
+    OptionsSink sink;
+    sink.setMonitorFontName = [&main](const QString &name) { main.setMonitorFontName(name); };
+    sink.setMonitorFontSize = [&main](int size) { main.setMonitorFontSize(size); };
+    sink.setStatusText = [&main](int panel, const QString &text) {
+        main.setStatusText(panel, text);
+    };
+    sink.setRtsControl = driver.setRtsControl;
+    sink.setControlCode = driver.setControlCode;
+    return sink;
+}
+
+} // namespace
+
+QString homeFolder(const StartOptions &options) {
+    if (!options.home.isEmpty())
+        return options.home;
+    const QString fromEnvironment = qEnvironmentVariable("VELKORA_HOME");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return SettingsStore::user().text(settingskeys::versionKey(programinfo::kVersion), u"Dir");
+}
+
+int runShell(const StartOptions &options) {
+    QElapsedTimer started;
+    started.start();
+    QApplication::setWindowIcon(programIcon());
+
+    auto *splash = new TSplashForm;
+    splash->show();
+    splash->repaint();
+
+    const SettingsStore store = SettingsStore::user();
+    int level = accesslevel::kNone;
+    {
+        TPasswordForm login{UserRecords(store)};
+        if (login.exec() == QDialog::Accepted)
+            level = login.accessLevel();
+    }
+    if (level == accesslevel::kNone) {
+        delete splash;
+        return 0;
+    }
+
+    QApplication::setApplicationDisplayName(QString());
+    TDataMain data;
+    ShellSetup setup{homeFolder(options), level, store, DriverApi::meterlink()};
+    TMainForm main(&data, setup);
+    if (!main.start()) {
+        delete splash;
+        return 1;
+    }
+    TConfigForm config(store, sinkOf(main, setup.driver), &main);
+    main.setConfigForm(&config);
+    main.show();
+    main.setSplash(splash);
+    if (options.measureStartup) {
+        QTimer::singleShot(0, &main, [&] {
+            std::printf("start to main window: %lld ms\n",
+                        static_cast<long long>(started.elapsed()));
+            std::fflush(stdout);
+            main.close();
+            QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}

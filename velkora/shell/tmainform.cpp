@@ -1,0 +1,505 @@
+#include "velkora/shell/tmainform.h"
+
+#include "common/pathci.h"
+#include "velkora/layouts/description/meterdescription.h"
+#include "velkora/layouts/loader/moduletable.h"
+#include "velkora/layouts/loader/systemmodules.h"
+#include "velkora/shell/programinfo.h"
+#include "velkora/shell/shellmessages.h"
+#include "velkora/shell/taboutform.h"
+#include "velkora/shell/tconfigform.h"
+#include "velkora/shell/tdatamain.h"
+#include "velkora/shell/thelpform.h"
+#include "velkora/shell/tsplashform.h"
+#include "velkora/shell/tuserform.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+TMainForm *gCurrent = nullptr;
+
+constexpr int kPanelWidths[] = {50, 50, 45, 25, 30, 300, 128, 100};
+enum StatusPanel { MonitorPanel = 4, HintPanel = 5, ProgressPanel = 6 };
+
+void letPendingEventsRun() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
+    : QMainWindow(parent), mData(data), mSetup(std::move(setup)),
+      mSystem(std::make_unique<SystemModules>(
+          mSetup.home, [this](const QString &text) { shellmessages::error(this, text); })),
+      mModules(std::make_unique<ModuleTable>(mSetup.home)), mArea(new QMdiArea(this)) {
+    gCurrent = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Velkora - ") + programinfo::kTitle);
+    mArea->setObjectName(QStringLiteral("ClientArea"));
+    mArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mArea);
+    setMenuBar(mData->mainMenu());
+    createToolBars();
+    createStatusBar();
+    connectCommands();
+    connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
+            &TMainForm::fillWindowsMenu);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainForm::updateActions);
+    resize(900, 640);
+}
+
+TMainForm::~TMainForm() {
+    if (!mClosed)
+        closeQuery();
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+TMainForm *TMainForm::current() {
+    return gCurrent;
+}
+
+bool TMainForm::start() {
+    if (!mSetup.driver.portCreate || !mSetup.driver.portCreate()) {
+        shellmessages::error(this, shellmessages::portInitError());
+        return false;
+    }
+    mDriverCreated = true;
+    applyAccessRestrictions();
+    mSystem->loadWaitBox();
+    return true;
+}
+
+void TMainForm::setSplash(TSplashForm *splash) {
+    mSplash = splash;
+}
+
+QAction *TMainForm::commandAction(const char *name, const QString &hint,
+                                  QStyle::StandardPixmap icon, void (TMainForm::*command)()) {
+    auto *action = new QAction(style()->standardIcon(icon), QString(), this);
+    action->setObjectName(QString::fromLatin1(name));
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    action->setToolTip(hint.left(bar));
+    action->setStatusTip(hint.mid(bar + 1));
+    if (command)
+        connect(action, &QAction::triggered, this, command);
+    return action;
+}
+
+QToolButton *TMainForm::toolButton(QToolBar *bar, QAction *action, const char *name) {
+    bar->addAction(action);
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void TMainForm::createToolBars() {
+    const std::pair<const char *, QStyle::StandardPixmap> icons[] = {
+        {"Action_ReadMenu", QStyle::SP_ArrowDown},
+        {"Action_WriteMeter", QStyle::SP_ArrowUp},
+        {"Action_ProgFromBuf", QStyle::SP_DriveHDIcon},
+        {"Action_SomeRead", QStyle::SP_FileDialogContentsView},
+        {"Action_QuickSome", QStyle::SP_MediaSeekForward}};
+    for (const auto &[name, icon] : icons)
+        mData->action(QString::fromLatin1(name))->setIcon(style()->standardIcon(icon));
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    const auto client = [&](const char *master, const char *name) {
+        return toolButton(bar,
+                          mData->client(mData->action(QString::fromLatin1(master)),
+                                        QString::fromLatin1(name), this),
+                          name);
+    };
+    client("Action_ReadMenu", "ReadMeterButton");
+    bar->addSeparator();
+    mProgramButtons.append(client("Action_WriteMeter", "WriteMeterButton"));
+    mProgramButtons.append(
+        toolButton(bar,
+                   commandAction("NewProgramAction",
+                                 QStringLiteral("Программировать новыми данными|Открыть форму для "
+                                                "программирования"),
+                                 QStyle::SP_FileIcon, &TMainForm::newProgram),
+                   "NewProgramButton"));
+    QAction *fromFile = commandAction(
+        "ProgramFromFileAction",
+        QStringLiteral("Программировать из файла|Загрузить данные в форму для программирования "
+                       "из файла"),
+        QStyle::SP_DialogOpenButton, nullptr);
+    mProgramButtons.append(toolButton(bar, fromFile, "ProgramFromFileButton"));
+    mProgramButtons.append(client("Action_ProgFromBuf", "BufferProgramButton"));
+    bar->addSeparator();
+    toolButton(bar,
+               commandAction("SomeAction",
+                             QStringLiteral("Выборочное чтение|Открыть окно выборочного чтения"),
+                             QStyle::SP_FileDialogDetailedView, &TMainForm::selectParameters),
+               "SomeButton");
+    client("Action_SomeRead", "SomeReadButton");
+    client("Action_QuickSome", "ToolButton1");
+    connect(fromFile, &QAction::triggered, this, [this] {
+        shellmessages::notAvailable(this,
+                                    mData->item(QStringLiteral("FileProgram_MeterMenu"))->text());
+    });
+
+    auto *addBar = new QToolBar(this);
+    addBar->setObjectName(QStringLiteral("AddToolBar"));
+    auto *helpBar = new QToolBar(this);
+    helpBar->setObjectName(QStringLiteral("HelpToolBar"));
+    toolButton(helpBar,
+               commandAction("HelpAction", QStringLiteral("Справка|Открыть справку по программе"),
+                             QStyle::SP_DialogHelpButton, &TMainForm::showHelp),
+               "HelpBtn");
+
+    mControlBar = addToolBar(QStringLiteral("MainControlBar"));
+    mControlBar->setObjectName(QStringLiteral("MainControlBar"));
+    mControlBar->setMovable(false);
+    mControlBar->addWidget(bar);
+    mAddToolBarSlot = mControlBar->addWidget(addBar);
+    mAddToolBarSlot->setVisible(false);
+    mControlBar->addWidget(helpBar);
+}
+
+void TMainForm::createStatusBar() {
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("MainStatusBar"));
+    for (int i = 0; i < 8; ++i) {
+        auto *panel = new QLabel(status);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(kPanelWidths[i]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 2)
+            panel->setAlignment(Qt::AlignCenter);
+        status->addWidget(panel);
+        mPanels.append(panel);
+    }
+    mMonitorImage = new QLabel(mPanels[MonitorPanel]);
+    mMonitorImage->setObjectName(QStringLiteral("MonitorImage"));
+    mMonitorImage->setGeometry(7, 2, 18, 18);
+    mMonitorImage->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
+    mMonitorImage->hide();
+    mProgress = new QProgressBar(mPanels[ProgressPanel]);
+    mProgress->setObjectName(QStringLiteral("MainProgressBar"));
+    mProgress->setRange(0, 100);
+    mProgress->setTextVisible(false);
+    mProgress->setGeometry(3, 2, 123, 16);
+    mProgress->hide();
+}
+
+void TMainForm::connectLater(const char *item) {
+    QAction *action = mData->item(QString::fromLatin1(item));
+    if (!action)
+        action = mData->action(QString::fromLatin1(item));
+    connect(action, &QAction::triggered, this,
+            [this, action] { shellmessages::notAvailable(this, action->text()); });
+}
+
+void TMainForm::connectCommands() {
+    const auto on = [this](const char *name, void (TMainForm::*command)()) {
+        QAction *action = mData->item(QString::fromLatin1(name));
+        if (!action)
+            action = mData->action(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, command);
+    };
+    on("SaveBufferAction", &TMainForm::saveBuffer);
+    on("LoadBufFileMenu", &TMainForm::loadBuffer);
+    on("UserFileMenu", &TMainForm::showUsers);
+    connect(mData->item(QStringLiteral("ExitFileMenu")), &QAction::triggered, this,
+            &QWidget::close);
+    on("SomeRead_MeterMenu", &TMainForm::selectParameters);
+    on("NewProgram_MeterMenu", &TMainForm::newProgram);
+    on("Program_ConfigMenu", &TMainForm::showOptions);
+    on("Cascade_WindiwsMenu", &TMainForm::cascade);
+    on("Tile_WindowsMenu", &TMainForm::tile);
+    on("Arrange_WindowsMenu", &TMainForm::arrangeIcons);
+    on("Minimize_WindowsMenu", &TMainForm::minimizeAll);
+    on("Close_WindowsMenu", &TMainForm::closeAll);
+    on("Help_HelpMenu", &TMainForm::showHelp);
+    on("About_HelpMenu", &TMainForm::showAbout);
+    // The windows and exchanges behind these come with the exchange, programming and report
+    // parts of the program.
+    for (const char *item :
+         {"Action_ReadMenu", "FileProgram_MeterMenu", "Action_ProgFromBuf", "Action_SomeRead",
+          "Action_QuickSome", "Action_WriteMeter", "Info_MeterMenu", "Action_ShowReport",
+          "LoadReportMenu", "Port_ConfigMenu"})
+        connectLater(item);
+    QAction *monitor = mData->item(QStringLiteral("Monitor_ViewMenu"));
+    connect(monitor, &QAction::triggered, this, [this, monitor] {
+        monitor->setChecked(false);
+        shellmessages::notAvailable(this, monitor->text());
+    });
+}
+
+void TMainForm::applyAccessRestrictions() {
+    if (mSetup.accessLevel != 3)
+        return;
+    for (const char *item : {"Write_MeterMenu", "Program_ConfigMenu"})
+        TDataMain::restrict(mData->item(QString::fromLatin1(item)), true);
+    TDataMain::restrict(mData->menu(QStringLiteral("Program_MeterMenu"))->menuAction(), true);
+    for (QToolButton *button : std::as_const(mProgramButtons))
+        TDataMain::restrict(button->defaultAction(), false);
+}
+
+void TMainForm::updateActions() {
+    const auto set = [this](const char *name, bool enabled) {
+        mData->action(QString::fromLatin1(name))->setEnabled(enabled);
+    };
+    set("Action_ReadMenu", true);
+    set("Action_WriteMeter", mWriteReady);
+    set("Action_ProgFromBuf", mBuffer.filled);
+    set("Action_SomeRead", mSelectionActive);
+    set("Action_QuickSome", mSelectionActive);
+    set("Action_ShowReport", mBuffer.filled);
+    set("SaveBufferAction", mBuffer.filled);
+}
+
+QLabel *TMainForm::statusPanel(int index) const {
+    return mPanels.value(index);
+}
+
+void TMainForm::setStatusText(int panel, const QString &text) {
+    if (QLabel *label = statusPanel(panel))
+        label->setText(text);
+}
+
+void TMainForm::setMonitorFontName(const QString &name) {
+    mMonitorFont.setFamily(name);
+}
+
+void TMainForm::setMonitorFontSize(int size) {
+    if (size > 0)
+        mMonitorFont.setPointSize(size);
+}
+
+bool TMainForm::event(QEvent *event) {
+    if (event->type() == QEvent::StatusTip) {
+        setStatusText(HintPanel, static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate)
+        firstActivation();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::firstActivation() {
+    if (mActivated)
+        return;
+    mActivated = true;
+    if (mSplash) {
+        QCoreApplication::processEvents();
+        QTimer::singleShot(2000, mSplash, &TSplashForm::closeWhenShownLongEnough);
+    }
+    QMenu *add = mData->menu(QStringLiteral("AddMenu"));
+    add->menuAction()->setVisible(!add->actions().isEmpty());
+    auto *addBar = findChild<QToolBar *>(QStringLiteral("AddToolBar"));
+    mAddToolBarSlot->setVisible(!addBar->actions().isEmpty());
+}
+
+void TMainForm::hostEvent(int code, int value, const QByteArray &text) {
+    ++mHostEvents;
+    mLastHostEvent = code;
+}
+
+void TMainForm::closePrevious(bool optionOn, const char *className) {
+    if (!optionOn)
+        return;
+    const QList<QMdiSubWindow *> children = mArea->subWindowList();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QWidget *child = (*it)->widget();
+        if (child && qstrcmp(child->metaObject()->className(), className) == 0) {
+            (*it)->close();
+            letPendingEventsRun();
+        }
+    }
+}
+
+void TMainForm::cascade() {
+    mArea->cascadeSubWindows();
+}
+
+void TMainForm::tile() {
+    mArea->tileSubWindows();
+}
+
+void TMainForm::arrangeIcons() {
+    // Minimised children line up along the bottom edge of the client area, left to right.
+    int x = 0;
+    for (QMdiSubWindow *child : mArea->subWindowList()) {
+        if (!child->isMinimized())
+            continue;
+        const QSize size = child->size();
+        child->move(x, mArea->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+void TMainForm::minimizeAll() {
+    const QList<QMdiSubWindow *> children = mArea->subWindowList();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TMainForm::closeAll() {
+    while (!mArea->subWindowList().isEmpty()) {
+        QMdiSubWindow *first = mArea->subWindowList().first();
+        first->close();
+        letPendingEventsRun();
+        // A child that refuses to close would keep this loop going for ever.
+        if (mArea->subWindowList().value(0) == first)
+            break;
+    }
+}
+
+void TMainForm::fillWindowsMenu() {
+    QMenu *menu = mData->menu(QStringLiteral("WindowsMenu"));
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions)
+        if (action->property("windowEntry").toBool())
+            delete action;
+    const QList<QMdiSubWindow *> children = mArea->subWindowList();
+    if (!children.isEmpty())
+        menu->addSeparator()->setProperty("windowEntry", true);
+    for (int i = 0; i < children.size(); ++i) {
+        QMdiSubWindow *child = children[i];
+        QAction *entry =
+            menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+        entry->setProperty("windowEntry", true);
+        entry->setCheckable(true);
+        entry->setChecked(child == mArea->activeSubWindow());
+        connect(entry, &QAction::triggered, this,
+                [this, child] { mArea->setActiveSubWindow(child); });
+    }
+}
+
+void TMainForm::showUsers() {
+    TUserForm form(UserRecords(mSetup.store), mSetup.accessLevel, this);
+    form.exec();
+}
+
+void TMainForm::showOptions() {
+    if (mConfig)
+        mConfig->exec();
+}
+
+void TMainForm::showHelp() {
+    const QString path = pathci::resolve(mSetup.home, QStringLiteral("Help/velkora.html"));
+    if (!QFileInfo::exists(path)) {
+        shellmessages::error(this, QStringLiteral("ERR530\r\nФайл не найден! [") + path +
+                                       QLatin1Char(']'));
+        return;
+    }
+    if (!mHelp)
+        mHelp = new THelpForm(this);
+    static_cast<THelpForm *>(mHelp.data())->openContents(path);
+}
+
+void TMainForm::showAbout() {
+    TAboutForm about(mSetup.home, this);
+    about.exec();
+}
+
+QString TMainForm::askBufferFile(bool saving) {
+    QFileDialog dialog(this);
+    dialog.setObjectName(saving ? QStringLiteral("SaveBufferDialog")
+                                : QStringLiteral("LoadBufferDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDirectory(pathci::resolve(mSetup.home, QStringLiteral("Save")));
+    dialog.setDefaultSuffix(QStringLiteral("buf"));
+    dialog.setNameFilter(QStringLiteral("Данные буфера (*.buf)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TMainForm::saveBuffer() {
+    QString path;
+    for (;;) {
+        path = askBufferFile(true);
+        if (path.isEmpty())
+            return;
+        if (!QFileInfo::exists(path) ||
+            shellmessages::question(this, QStringLiteral("Файл уже существует!\r\n") + path +
+                                              QStringLiteral("\r\nПереписать?")))
+            break;
+    }
+    if (!mBuffer.save(path))
+        shellmessages::error(this, QStringLiteral("Невозможно записать файл!\r\n") + path);
+}
+
+void TMainForm::loadBuffer() {
+    if (mBuffer.modified &&
+        !shellmessages::question(this, QStringLiteral("Буфер содержит данные! При продолжении "
+                                                      "данные будут утеряны!\r\nПродолжить?")))
+        return;
+    const QString path = askBufferFile(false);
+    if (!path.isEmpty() && !mBuffer.load(path))
+        shellmessages::error(this, shellmessages::badFormatError());
+}
+
+bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
+    return mSystem->identExecute(QStringLiteral("Тип счетчика"),
+                                 QStringLiteral("Выберите тип счетчика"), mask, 2, type);
+}
+
+void TMainForm::newProgram() {
+    QString type;
+    if (!chooseMeterType(pathci::resolve(mSetup.home, QStringLiteral("Config")) +
+                             QStringLiteral("/*.mtr"),
+                         type))
+        return;
+    closePrevious(mConfig && mConfig->closePrograms(), "TProgramForm");
+    mCurrentProgramType = type;
+    shellmessages::notAvailable(this, mData->item(QStringLiteral("NewProgram_MeterMenu"))->text());
+}
+
+void TMainForm::selectParameters() {
+    QString type;
+    if (!chooseMeterType(MeterDescription::folder(mSetup.home) + QStringLiteral("/*.ini"), type))
+        return;
+    if (!MeterDescription::ofType(mSetup.home, type).hasSection(u"SOMEPARAM")) {
+        shellmessages::error(this, shellmessages::missingDataError());
+        return;
+    }
+    closePrevious(mConfig && mConfig->closeWindows(), "TSomeForm");
+    mSelectionType = type;
+    shellmessages::notAvailable(this, mData->item(QStringLiteral("SomeRead_MeterMenu"))->text());
+}
+
+void TMainForm::closeQuery() {
+    closeAll();
+    letPendingEventsRun();
+    mModules->freeAll();
+    mSystem->releaseWaitBox();
+    if (mDriverCreated && mSetup.driver.portDestroy)
+        mSetup.driver.portDestroy();
+    mDriverCreated = false;
+    mClosed = true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+    if (!mClosed)
+        closeQuery();
+    event->accept();
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "common/settingsstore.h"
+#include "velkora/shell/databuffer.h"
+#include "velkora/shell/driverapi.h"
+#include "velkora/shell/tconfigform.h"
+#include "velkora/shell/tsplashform.h"
+
+#include <memory>
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStyle>
+
+class ModuleTable;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+class SystemModules;
+class TConfigForm;
+class TDataMain;
+class TSplashForm;
+
+// What the main window is created with: the home folder, the login's access level, the settings
+// and the meter link driver.
+struct ShellSetup {
+    QString home;
+    int accessLevel = -1;
+    SettingsStore store;
+    DriverApi driver;
+};
+
+// The main window: a multiple-document frame with the data module's menu, the tool bars, the
+// eight-panel status bar, the data buffer and the shell commands.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The main window of the running program (host exports reach it through this), or null.
+    static TMainForm *current();
+
+    // Creation steps after the widgets: the meter link driver with the program as host, the
+    // access restrictions and the wait module. False after ERR100 when the driver cannot be
+    // created; the program then ends.
+    bool start();
+
+    void setConfigForm(TConfigForm *config) { mConfig = config; }
+    TConfigForm *configForm() const { return mConfig; }
+    // The splash window, closed at the first activation (no sooner than 4 s after it was shown).
+    void setSplash(TSplashForm *splash);
+
+    const QString &home() const { return mSetup.home; }
+    int accessLevel() const { return mSetup.accessLevel; }
+    DataBuffer &buffer() { return mBuffer; }
+    QMdiArea *clientArea() const { return mArea; }
+    TDataMain *dataModule() const { return mData; }
+    SystemModules &systemModules() { return *mSystem; }
+
+    // Status panel `index` (0..7).
+    QLabel *statusPanel(int index) const;
+    void setStatusText(int panel, const QString &text);
+    const QFont &monitorFont() const { return mMonitorFont; }
+    void setMonitorFontName(const QString &name);
+    void setMonitorFontSize(int size);
+
+    // Flags that the exchange and the child windows set: a programming window is active; a
+    // parameter-selection window is active.
+    void setWriteReady(bool on) { mWriteReady = on; }
+    void setSelectionActive(bool on) { mSelectionActive = on; }
+    // The idle update of the action list.
+    void updateActions();
+
+    // The close-previous rule: when `optionOn`, closes every child window of class `className`,
+    // last to first, letting pending events run after each close.
+    void closePrevious(bool optionOn, const char *className);
+
+    // A line event of the meter link driver (DDEDataProc). Until the exchange windows exist the
+    // events are only counted and the last one kept.
+    void hostEvent(int code, int value, const QByteArray &text);
+    int hostEventCount() const { return mHostEvents; }
+    int lastHostEvent() const { return mLastHostEvent; }
+
+    // Shell commands.
+    void saveBuffer();
+    void loadBuffer();
+    void showUsers();
+    void showOptions();
+    void showHelp();
+    void showAbout();
+    void cascade();
+    void tile();
+    void arrangeIcons();
+    void minimizeAll();
+    void closeAll();
+    void newProgram();
+    void selectParameters();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createToolBars();
+    QToolButton *toolButton(QToolBar *bar, QAction *action, const char *name);
+    QAction *commandAction(const char *name, const QString &hint, const QStyle::StandardPixmap icon,
+                           void (TMainForm::*command)());
+    void createStatusBar();
+    void connectCommands();
+    void connectLater(const char *item);
+    void applyAccessRestrictions();
+    void firstActivation();
+    void fillWindowsMenu();
+    // The file chosen in a buffer file dialog below Save; empty when the dialog was closed.
+    QString askBufferFile(bool saving);
+    bool chooseMeterType(const QString &mask, QString &type);
+    void closeQuery();
+
+    TDataMain *mData;
+    ShellSetup mSetup;
+    DataBuffer mBuffer;
+    std::unique_ptr<SystemModules> mSystem;
+    std::unique_ptr<ModuleTable> mModules;
+    QMdiArea *mArea;
+    QList<QLabel *> mPanels;
+    QLabel *mMonitorImage = nullptr;
+    QProgressBar *mProgress = nullptr;
+    QToolBar *mControlBar = nullptr;
+    QAction *mAddToolBarSlot = nullptr;
+    QList<QToolButton *> mProgramButtons;
+    QPointer<TConfigForm> mConfig;
+    QPointer<TSplashForm> mSplash;
+    QPointer<QWidget> mHelp;
+    QFont mMonitorFont;
+    QString mCurrentProgramType;
+    QString mSelectionType;
+    bool mWriteReady = false;
+    bool mSelectionActive = false;
+    bool mActivated = false;
+    bool mDriverCreated = false;
+    bool mClosed = false;
+    int mHostEvents = 0;
+    int mLastHostEvent = 0;
+};
