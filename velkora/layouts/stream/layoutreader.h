@@ -24,6 +24,8 @@ public:
     // The header: the first record, which must be a TLEObject (NoHeader otherwise).
     StreamResult<std::unique_ptr<TLEObject>> readHeader();
     bool atEnd() const { return mParser.atEnd(); }
+    // Bytes read so far: the progress of a reader that shows one.
+    qint64 position() const { return mParser.position(); }
     // The next element with its component name as object name; nothing is kept on failure.
     StreamResult<std::unique_ptr<TLEElement>> readElement();
 
