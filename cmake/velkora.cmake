@@ -100,12 +100,14 @@ endfunction()
 # offscreen platform, so discovery at build time needs no display. GUI: the test main creates a
 # QApplication instead of a QCoreApplication.
 # EXPORTS: the test program exports its marked symbols, as a host program does (DDEDataProc).
-#   velkora_test(NAME [GUI] [EXPORTS] SOURCES ... [LIBS ...] [ENV var=value ...])
+# Each test runs with VELKORA_HOME pointing at the staged home; the test main sets the offscreen
+# platform when none is chosen.
+#   velkora_test(NAME [GUI] [EXPORTS] SOURCES ... [LIBS ...])
 function(velkora_test name)
   if(NOT VELKORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "GUI;EXPORTS" "" "SOURCES;LIBS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "GUI;EXPORTS" "" "SOURCES;LIBS")
   _velkora_reject_unparsed(velkora_test ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
@@ -122,8 +124,7 @@ function(velkora_test name)
   target_compile_definitions(${name} PRIVATE QT_NO_FOREACH)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELKORA_HOME=${VELKORA_HOME};${ARG_ENV}"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "VELKORA_HOME=${VELKORA_HOME}" TIMEOUT 120)
 endfunction()
 
 # A Google Benchmark program (never run by the tests).
