@@ -119,8 +119,10 @@ TLEProperty TLEElement::hintProperty() {
 }
 
 TLEProperty TLEElement::enabledProperty() {
+    // The element's own flag: a control on a disabled page is still stored as enabled.
+    const auto enabled = [](const TLEElement &e) { return !e.testAttribute(Qt::WA_ForceDisabled); };
     return tleProperty<TLEElement>(u"Enabled"_s, TLEPropType::Boolean, TLEStorage::IfChanged, true,
-                                   &QWidget::isEnabled, &QWidget::setEnabled);
+                                   enabled, &QWidget::setEnabled);
 }
 
 TLEProperty TLEElement::cTypeProperty() {

@@ -1,4 +1,4 @@
-#include "elements/contract/tleexports.h"
+#include "elements/contract/tleexporttypes.h"
 
 using namespace Qt::StringLiterals;
 

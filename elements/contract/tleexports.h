@@ -1,35 +1,14 @@
 #pragma once
 
-// The exports of an element module, by name. A module defines the ones its class needs; the
-// declarations here make a definition with another signature a compile error. The host finds
-// them with dlsym and calls them through the pointer types below.
-//
-// Binary form of the boundary: plain C++ with C linkage names. Program and modules are built by
-// one compiler against one Qt and one contract library, so host objects cross as references:
-// texts are QString (converted to and from Windows-1251 only at the files), lists are the host's
-// QStringList, elements are TLEElement, report views TLEReportView. A module reads these objects
-// or adds to the lists it is given, and frees nothing of the host's. No exception leaves an
-// export.
+// The exports of an element module, by name: a module includes this header in the file that
+// defines its exports, so that each has C linkage, default visibility and, checked here, the
+// signature the host calls (tleexporttypes.h). A module defines the ones its class needs.
 
-#include "elements/contract/lecontract_global.h"
-#include "elements/contract/tleelement.h"
-#include "elements/contract/tlereportview.h"
+#include "elements/contract/tleexporttypes.h"
 
-#include <QImage>
-#include <QString>
-#include <QStringList>
+#include <type_traits>
 
 #define TLE_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
-
-// The layout designer's palette entry of an element class (SetButton).
-struct TLEPaletteRecord {
-    QString page;      // palette page
-    QString field2;    // left as it is
-    QString classHint; // class name and hint joined by "|"
-    QString field4;    // left as it is
-    int imageIndex = 0;
-    QImage picture; // an implicitly shared copy: stays valid after the module is unloaded
-};
 
 // Writes the module's class name: the module's key in the host's module table.
 TLE_MODULE_EXPORT void GetDllClass(QString &className);
@@ -56,22 +35,13 @@ TLE_MODULE_EXPORT int GetQRType();
 // Copies the element's appearance and static content into `view`; returns the view kind.
 TLE_MODULE_EXPORT int ReCreateQR(TLEElement *element, TLEReportView *view);
 
-using TGetDllClass = decltype(&GetDllClass);
-using TGetCType = decltype(&GetCType);
-using TGetPropList = decltype(&GetPropList);
-using TSetButton = decltype(&SetButton);
-using TGetStringsList = decltype(&GetStringsList);
-using TSetListData = decltype(&SetListData);
-using TGetData = decltype(&GetData);
-using TSetData = decltype(&SetData);
-using TGetQRType = decltype(&GetQRType);
-using TReCreateQR = decltype(&ReCreateQR);
-
-// Helpers for the exports every module carries.
-
-// GetPropList and GetStringsList: nothing for a null list, else the list becomes `lines`.
-LECONTRACT_EXPORT void tleSetLines(QStringList *list, const QStringList &lines);
-// SetButton: palette page "Общие", `classHint` ("TLECheckBox|Создание заголовка"), index 0 and
-// the picture from the module's resource `:/<resource>` (none when `resource` is empty). -1.
-LECONTRACT_EXPORT int tleFillPalette(TLEPaletteRecord &record, const QString &classHint,
-                                     const QString &resource);
+static_assert(std::is_same_v<decltype(&GetDllClass), TGetDllClass>);
+static_assert(std::is_same_v<decltype(&GetCType), TGetCType>);
+static_assert(std::is_same_v<decltype(&GetPropList), TGetPropList>);
+static_assert(std::is_same_v<decltype(&SetButton), TSetButton>);
+static_assert(std::is_same_v<decltype(&GetStringsList), TGetStringsList>);
+static_assert(std::is_same_v<decltype(&SetListData), TSetListData>);
+static_assert(std::is_same_v<decltype(&GetData), TGetData>);
+static_assert(std::is_same_v<decltype(&SetData), TSetData>);
+static_assert(std::is_same_v<decltype(&GetQRType), TGetQRType>);
+static_assert(std::is_same_v<decltype(&ReCreateQR), TReCreateQR>);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/contract/tleexports.h"
+#include "elements/contract/tleexporttypes.h"
 #include "velkora/layouts/loader/modulelibrary.h"
 
 #include <QString>

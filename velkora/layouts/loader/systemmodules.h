@@ -1,7 +1,7 @@
 #pragma once
 
 #include "velkora/layouts/loader/modulelibrary.h"
-#include "velkora/layouts/loader/sysmodexports.h"
+#include "velkora/layouts/loader/sysmodexporttypes.h"
 
 #include <functional>
 

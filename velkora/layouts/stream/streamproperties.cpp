@@ -100,7 +100,7 @@ std::optional<StreamError> applySubProperty(QObject &object, const TLEProperty &
     const TLESubProperty *part = parts ? parts->find(partName) : nullptr;
     if (!part)
         return StreamError{Kind::UnknownProperty, entry.offset, name};
-    if (!property.set || !part->set)
+    if (!property.get || !property.set || !part->set)
         return StreamError{Kind::ReadOnlyProperty, entry.offset, name};
     Converted converted = fromStream(entry.value, part->type, part->symbols, name);
     if (const auto *error = std::get_if<StreamError>(&converted))

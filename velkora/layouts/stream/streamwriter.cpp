@@ -53,11 +53,8 @@ bool Encoder::value(const StreamValue &value, const QByteArray &what) {
         return integer<qint16>(value.integer, what);
     case Tag::Int32:
         return integer<qint32>(value.integer, what);
-    case Tag::Symbol:
-        if (value.bytes.isEmpty())
-            return fail(what);
-        return shortString(value.bytes, what);
     case Tag::String:
+    case Tag::Symbol:
         return shortString(value.bytes, what);
     case Tag::LongString:
         if (value.bytes.size() > std::numeric_limits<qint32>::max())

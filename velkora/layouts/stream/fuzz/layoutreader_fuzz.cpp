@@ -1,6 +1,7 @@
 // The layout reader on arbitrary bytes. Every damaged stream must end in a reported error with
 // nothing kept; every stream that parses must be written back byte for byte and, where the text
 // form can hold it, survive the trip through the text form; every element read must be writable.
+// The bytes are also tried as a layout source for the layout compiler.
 #include "velkora/layouts/stream/layoutreader.h"
 #include "velkora/layouts/stream/layouttext.h"
 #include "velkora/layouts/stream/streamparser.h"
@@ -38,6 +39,24 @@ void checkRoundTrips(QByteArrayView data) {
     require(reparsed && layouttext::toText(*reparsed).value() == *text);
 }
 
+// The same bytes as a layout source: what compiles decompiles to a source that compiles to the
+// same stream.
+void checkSource(QByteArrayView data) {
+    const auto records = layouttext::fromText(QString::fromUtf8(data));
+    if (records.index() != 0)
+        return;
+    auto stream = encodeRecords(std::get<0>(records));
+    if (!stream)
+        return; // a name or symbol too long for the stream
+    auto parsed = StreamParser::parseAll(*stream);
+    require(bool(parsed));
+    auto text = layouttext::toText(*parsed);
+    if (!text)
+        return; // names the text form cannot write back, such as an empty symbol
+    auto again = layouttext::fromText(*text);
+    require(again.index() == 0 && encodeRecords(std::get<0>(again)).value() == *stream);
+}
+
 void checkRead(QByteArrayView data) {
     {
         auto layout = readLayout(data);
@@ -65,6 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     checkRoundTrips(bytes);
+    checkSource(bytes);
     checkRead(bytes);
     return 0;
 }

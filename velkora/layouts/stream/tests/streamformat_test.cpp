@@ -62,11 +62,13 @@ TEST(StreamFormat, TextsOver255BytesBecomeLongStrings) {
     EXPECT_EQ(longText.bytes, QByteArray(256, 'x'));
 }
 
-TEST(StreamFormat, ReadValuesKeepTheirTagsWhenWrittenAgain) {
+TEST(StreamFormat, WhatItReadsIsWrittenBackByteForByte) {
     StreamValue wide;
     wide.tag = Tag::Int32;
     wide.integer = 5;
-    const QByteArray bytes = *encodeRecord(recordWith(wide));
+    StreamRecord record = recordWith(wide);
+    record.properties.push_back({"Hint", StreamValue::symbolValue({})});
+    const QByteArray bytes = *encodeRecord(record);
     EXPECT_EQ(*encodeRecords(*StreamParser::parseAll(bytes)), bytes);
 }
 
