@@ -37,27 +37,25 @@ bool TLEElement::writeProperty(QStringView name, const TLEValue &value) {
 }
 
 void TLEElement::setLeft(int left) {
-    mBounds.left = left;
-    applyBounds();
-    notifyDesigner(dnLeft, left);
+    setBound(&TLEBounds::left, left, dnLeft);
 }
 
 void TLEElement::setTop(int top) {
-    mBounds.top = top;
-    applyBounds();
-    notifyDesigner(dnTop, top);
+    setBound(&TLEBounds::top, top, dnTop);
 }
 
 void TLEElement::setWidth(int width) {
-    mBounds.width = width;
-    applyBounds();
-    notifyDesigner(dnWidth, width);
+    setBound(&TLEBounds::width, width, dnWidth);
 }
 
 void TLEElement::setHeight(int height) {
-    mBounds.height = height;
+    setBound(&TLEBounds::height, height, dnHeight);
+}
+
+void TLEElement::setBound(int TLEBounds::*bound, int value, int code) {
+    mBounds.*bound = value;
     applyBounds();
-    notifyDesigner(dnHeight, height);
+    notifyDesigner(code, value);
 }
 
 void TLEElement::setBounds(const TLEBounds &bounds) {

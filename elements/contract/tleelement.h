@@ -112,6 +112,7 @@ protected:
     void notifyDesigner(int code, int value);
 
 private:
+    void setBound(int TLEBounds::*bound, int value, int code);
     void applyBounds();
 
     ClassConstants mConstants;
