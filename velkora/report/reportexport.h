@@ -18,7 +18,8 @@ ExportResult exportPdf(const Report &report, const QString &path);
 
 // An RTF document, one section per page; each text view becomes a frame at its place on the page
 // (15 twips per report unit). `scaleX` widens every frame, giving word processors' font metrics
-// room so that no value wraps; `scaleY` scales the vertical positions. Cyrillic is written in
+// room so that no value wraps (up to the right edge of the sheet); `scaleY` scales the vertical
+// positions. Cyrillic is written in
 // code page 1251.
 QByteArray rtfDocument(const Report &report, double scaleX, double scaleY, bool *encodable);
 ExportResult exportRtf(const Report &report, const QString &path, double scaleX = 1.3,

@@ -42,7 +42,8 @@ struct ReportTextView {
     bool operator==(const ReportTextView &) const = default;
 };
 
-// A thin black line across the box: horizontal when the box is wider than high.
+// A thin black line along the top edge of its box, or along the left edge of a box higher than
+// wide.
 struct ReportLineView {
     QRect rect;
     bool operator==(const ReportLineView &) const = default;

@@ -44,12 +44,11 @@ void ViewPainter::operator()(const ReportTextView &view) const {
 void ViewPainter::operator()(const ReportLineView &view) const {
     const QRectF box(view.rect);
     mPainter.setPen(QPen(Qt::black, 1.0));
+    // Along the top (or left) edge: the page rules stand just above the layout's elements.
     if (box.width() >= box.height())
-        mPainter.drawLine(QPointF(box.left(), box.center().y()),
-                          QPointF(box.right(), box.center().y()));
+        mPainter.drawLine(box.topLeft(), box.topRight());
     else
-        mPainter.drawLine(QPointF(box.center().x(), box.top()),
-                          QPointF(box.center().x(), box.bottom()));
+        mPainter.drawLine(box.topLeft(), box.bottomLeft());
 }
 
 void ViewPainter::operator()(const ReportShapeView &view) const {

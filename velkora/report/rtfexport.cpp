@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -108,15 +109,16 @@ bool hasText(const ReportTextView &view) {
     return false;
 }
 
-// One text view as a frame placed on the page.
-QByteArray frame(const ReportTextView &view, double scaleX, double scaleY, RtfTables &tables,
-                 bool *encodable) {
+// One text view as a frame placed on the page, no wider than the rest of the sheet.
+QByteArray frame(const ReportTextView &view, int pageWidth, double scaleX, double scaleY,
+                 RtfTables &tables, bool *encodable) {
+    const int left = twips(view.rect.x());
+    const int width = std::max(1, std::min(twips(view.rect.width() * scaleX), pageWidth - left));
     QByteArray out =
-        "{\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(twips(view.rect.x())) + "\\posy" +
-        QByteArray::number(twips(view.rect.y() * scaleY)) + "\\absw" +
-        QByteArray::number(twips(view.rect.width() * scaleX)) + alignmentWord(view.alignment) +
-        "\\f" + QByteArray::number(tables.font(view.font.name)) + "\\fs" +
-        QByteArray::number(std::lround(view.font.size * 2)) + "\\cf" +
+        "{\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(left) + "\\posy" +
+        QByteArray::number(twips(view.rect.y() * scaleY)) + "\\absw" + QByteArray::number(width) +
+        alignmentWord(view.alignment) + "\\f" + QByteArray::number(tables.font(view.font.name)) +
+        "\\fs" + QByteArray::number(std::lround(view.font.size * 2)) + "\\cf" +
         QByteArray::number(tables.colour(view.font.color)) + styleWords(view.font.style) + " ";
     for (qsizetype i = 0; i < view.lines.size(); ++i) {
         if (i > 0)
@@ -143,10 +145,12 @@ QByteArray rtfDocument(const Report &report, double scaleX, double scaleY, bool 
     for (std::size_t p = 0; p < report.pages.size(); ++p) {
         if (p > 0)
             body += "\\sect\r\n";
-        body += section(report.pages[p]);
-        for (const ReportView &view : report.pages[p].views)
+        const ReportPage &page = report.pages[p];
+        body += section(page);
+        const int pageWidth = twips(page.sizeInUnits().width());
+        for (const ReportView &view : page.views)
             if (const auto *text = std::get_if<ReportTextView>(&view); text && hasText(*text))
-                body += frame(*text, scaleX, scaleY, tables, &ok);
+                body += frame(*text, pageWidth, scaleX, scaleY, tables, &ok);
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\r\n";
     out += tables.text(&ok);
