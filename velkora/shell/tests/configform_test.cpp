@@ -1,0 +1,164 @@
+#include "common/settingskeys.h"
+#include "shelltesting.h"
+#include "velkora/shell/tconfigform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class Options : public ShellTest {
+protected:
+    // A dialog whose effects are written down in mEffects.
+    std::unique_ptr<TConfigForm> create() {
+        OptionsSink sink;
+        sink.setMonitorFontName = [this](const QString &n) { mEffects.append("font " + n); };
+        sink.setMonitorFontSize = [this](int s) { mEffects.append("size " + QString::number(s)); };
+        sink.setStatusText = [this](int p, const QString &t) {
+            mEffects.append(QString::number(p) + "=" + t);
+        };
+        sink.setRtsControl = [this](bool on) {
+            mEffects.append(on ? "rts direct" : "rts inverse");
+        };
+        sink.setControlCode = [this](bool bcc) { mEffects.append(bcc ? "bcc" : "crc"); };
+        return std::make_unique<TConfigForm>(mStore, sink);
+    }
+    template <class T> static T *control(TConfigForm &form, const char *name) {
+        return form.findChild<T *>(QString::fromLatin1(name));
+    }
+    // Shows the dialog, lets `act` change it, then presses OK or Cancel.
+    static void edit(TConfigForm &form, bool ok, std::function<void()> act) {
+        onModal([&form, ok, act](QWidget *) {
+            act();
+            control<QPushButton>(form, ok ? "OkBtn" : "CancelBtn")->click();
+        });
+        form.exec();
+        QApplication::processEvents();
+    }
+    QString config(const char *name) const {
+        return mStore.text(settingskeys::kConfig, QString::fromLatin1(name));
+    }
+
+    QStringList mEffects;
+};
+
+TEST_F(Options, FirstStartShowsAndAppliesTheDefaults) {
+    auto form = create();
+    EXPECT_TRUE(control<QRadioButton>(*form, "YesRepRB")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(*form, "NotRepRB")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "AskRepCB")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(*form, "AskRepCB")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(*form, "InputIdentCheckBox")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "PasswDlgCheckBox")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(*form, "MonitorShowCheckBox")->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*form, "FirstPasswordEdit")->text(), QStringLiteral("503218"));
+    EXPECT_EQ(control<QLabel>(*form, "FontMonitorLabel")->text(), QStringLiteral("Terminal"));
+    EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));
+    EXPECT_TRUE(control<QRadioButton>(*form, "CSCodeBCC")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(*form, "RTSDirect")->isChecked());
+    EXPECT_EQ(mEffects,
+              (QStringList{"font Terminal", "size 12", "2=RTS=1", "3=BCC", "rts direct", "bcc"}));
+    EXPECT_TRUE(form->identDialog());
+    EXPECT_TRUE(form->reportAfterRead());
+}
+
+struct NumberCase {
+    const char *name;
+    bool port;
+    const char *value;
+    const char *shown; // the radio button then checked
+    const char *stored;
+};
+
+class OptionNumbers : public Options, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(OptionNumbers, OnlyZeroOrOneNameAChoice) {
+    const NumberCase &c = GetParam();
+    const QString key = c.port ? settingskeys::kPort : settingskeys::kConfig;
+    const QString name = c.port ? QStringLiteral("RTS") : QStringLiteral("CSCode");
+    mStore.setValue(key, name, QString::fromLatin1(c.value));
+    auto form = create();
+    EXPECT_TRUE(control<QRadioButton>(*form, c.shown)->isChecked());
+    EXPECT_EQ(mStore.text(key, name), QString::fromLatin1(c.stored));
+}
+
+const NumberCase kNumbers[] = {
+    {"CheckCodeLetter", false, "x", "CSCodeBCC", "0"},
+    {"CheckCodeOutOfRange", false, "7", "CSCodeBCC", "0"},
+    {"CheckCodeCrc", false, "1", "CSCodeCRC", "1"},
+    {"RtsLetters", true, "abc", "RTSDirect", "0"},
+    {"RtsInverse", true, "1", "RTSInverse", "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionNumbers, ::testing::ValuesIn(kNumbers),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Options, CancelDiscardsAndReopeningShowsTheStoredValues) {
+    auto form = create();
+    edit(*form, false, [&] {
+        control<QCheckBox>(*form, "MonitorShowCheckBox")->setChecked(true);
+        control<QLineEdit>(*form, "FirstPasswordEdit")->setText(QStringLiteral("111111"));
+    });
+    EXPECT_TRUE(config("Monitor").isEmpty());
+    bool monitor = true;
+    QString password;
+    edit(*form, false, [&] {
+        monitor = control<QCheckBox>(*form, "MonitorShowCheckBox")->isChecked();
+        password = control<QLineEdit>(*form, "FirstPasswordEdit")->text();
+    });
+    EXPECT_FALSE(monitor);
+    EXPECT_EQ(password, QStringLiteral("503218"));
+}
+
+TEST_F(Options, OkAppliesThenSavesEveryValue) {
+    auto form = create();
+    mEffects.clear();
+    edit(*form, true, [&] {
+        control<QRadioButton>(*form, "NotRepRB")->setChecked(true);
+        control<QRadioButton>(*form, "CSCodeCRC")->setChecked(true);
+        control<QRadioButton>(*form, "RTSInverse")->setChecked(true);
+    });
+    EXPECT_EQ(mEffects, (QStringList{"2=RTS=0", "3=CRC", "rts inverse", "crc"}));
+    EXPECT_EQ(config("NotRep"), QStringLiteral("1"));
+    EXPECT_EQ(config("YesRep"), QStringLiteral("0"));
+    EXPECT_EQ(config("CSCode"), QStringLiteral("1"));
+    EXPECT_EQ(mStore.text(settingskeys::kPort, u"RTS"), QStringLiteral("1"));
+    EXPECT_EQ(config("Passw"), QStringLiteral("503218"));
+    EXPECT_EQ(config("MonitorFont"), QStringLiteral("Terminal"));
+    EXPECT_EQ(config("SelectBase"), QStringLiteral("1"));
+}
+
+TEST_F(Options, ChangingOnlyTheSizeChangesOnlyTheMonitorFontSize) {
+    mStore.setValue(settingskeys::kConfig, u"MonitorFont", QStringLiteral("Courier New"));
+    auto form = create();
+    mEffects.clear();
+    edit(*form, true,
+         [&] { control<QLabel>(*form, "SizeFontMonitorLabel")->setText(QStringLiteral("9")); });
+    EXPECT_TRUE(mEffects.contains(QStringLiteral("size 9")));
+    EXPECT_FALSE(mEffects.filter(QStringLiteral("font ")).size());
+    EXPECT_EQ(config("MonitorSize"), QStringLiteral("9"));
+}
+
+TEST_F(Options, NoReportDisablesTheQuestion) {
+    auto form = create();
+    control<QRadioButton>(*form, "NotRepRB")->setChecked(true);
+    EXPECT_FALSE(control<QCheckBox>(*form, "AskRepCB")->isEnabled());
+    control<QRadioButton>(*form, "YesRepRB")->setChecked(true);
+    EXPECT_TRUE(control<QCheckBox>(*form, "AskRepCB")->isEnabled());
+}
+
+TEST_F(Options, StoredNumbersOtherThanZeroAreTrue) {
+    mStore.setValue(settingskeys::kConfig, u"Monitor", QStringLiteral("5"));
+    mStore.setValue(settingskeys::kConfig, u"IdentDlg", QStringLiteral("yes"));
+    mStore.setValue(settingskeys::kConfig, u"MonitorSize", QStringLiteral("big"));
+    auto form = create();
+    EXPECT_TRUE(form->monitorOnExchange());
+    EXPECT_TRUE(form->identDialog()); // not a number: the default
+    EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));
+}
+
+} // namespace
