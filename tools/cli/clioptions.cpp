@@ -1,0 +1,340 @@
+#include "clioptions.h"
+
+#include "common/cp1251.h"
+#include "common/settingskeys.h"
+#include "common/settingsstore.h"
+#include "meterlink/speedtable.h"
+#include "velkora/layouts/description/cp1251file.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+const QString kDefaultPassword = QStringLiteral("503218");
+
+const char *const kDescription = R"help(Reads, writes and reports meters without windows.
+
+Commands:
+  read               full readout of the meter
+  read-some REQ...   list read of the requests given (e.g. TIME_() DATE_())
+  info               the information session's six fields
+  write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
+  report             a report from a buffer file: --buffer FILE.buf --out FILE
+
+Output: the parameter list text on standard output, or --json; --buffer writes the buffer
+file, --report (and report's --out) a report by extension: .pdf, .rtf, .csv (';'), .kxr.
+Several meters (--port repeated, or --ports-file): the command runs for each in turn; every
+output goes to a file named after the meter's identifier, and a summary ends the run.
+Progress goes to standard error; coded messages of the system too.
+
+Exit codes:
+  0  success
+  1  a file, a description or a report failed (the coded message says which)
+  2  usage error
+  3  the port could not be opened or written (ERR230, ERR110)
+  4  no answer from the meter (ERR120)
+  5  protocol or receive error, with its code (ERR130, ERR140)
+  6  the meter refused some requests (write, read-some)
+Several meters: the code of the first meter that did not succeed.)help";
+
+struct Options {
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Serial port of a meter."),
+                            QStringLiteral("path")};
+    QCommandLineOption portsFile{QStringLiteral("ports-file"),
+                                 QStringLiteral("File of ports, one a line ('#' comments)."),
+                                 QStringLiteral("file")};
+    QCommandLineOption simulate{QStringLiteral("simulate"),
+                                QStringLiteral("Read a virtual meter of this type."),
+                                QStringLiteral("type")};
+    QCommandLineOption speed{QStringLiteral("speed"),
+                             QStringLiteral("Start speed in baud (default: stored)."),
+                             QStringLiteral("baud")};
+    QCommandLineOption fixedSpeed{QStringLiteral("fixed-speed"),
+                                  QStringLiteral("Exchange at the start speed only.")};
+    QCommandLineOption check{QStringLiteral("check"),
+                             QStringLiteral("Check code bcc or crc (default: stored)."),
+                             QStringLiteral("code")};
+    QCommandLineOption rts{QStringLiteral("rts"),
+                           QStringLiteral("RTS control direct or inverse (default: stored)."),
+                           QStringLiteral("polarity")};
+    QCommandLineOption id{QStringLiteral("id"),
+                          QStringLiteral("Device identifier for the sign-on (default: none)."),
+                          QStringLiteral("text")};
+    QCommandLineOption password{QStringLiteral("password"),
+                                QStringLiteral("Meter password for write (default: stored)."),
+                                QStringLiteral("text")};
+    QCommandLineOption answerTimeout{QStringLiteral("answer-timeout"),
+                                     QStringLiteral("Answer timer in ms (default: 3000)."),
+                                     QStringLiteral("ms")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Output as JSON.")};
+    QCommandLineOption buffer{QStringLiteral("buffer"),
+                              QStringLiteral("Buffer file to write (report: to read)."),
+                              QStringLiteral("file")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Report to write after the read."),
+                              QStringLiteral("file")};
+    QCommandLineOption out{QStringLiteral("out"), QStringLiteral("report: the report to write."),
+                           QStringLiteral("file")};
+    QCommandLineOption outDir{QStringLiteral("out-dir"),
+                              QStringLiteral("Folder of the per-meter outputs (default: .)."),
+                              QStringLiteral("dir")};
+    QCommandLineOption trace{QStringLiteral("trace"),
+                             QStringLiteral("Every frame and chunk with direction and time."),
+                             QStringLiteral("file")};
+    QCommandLineOption quiet{QStringLiteral("quiet"), QStringLiteral("No progress.")};
+    QCommandLineOption home{QStringLiteral("home"),
+                            QStringLiteral("Home folder instead of the stored one."),
+                            QStringLiteral("dir")};
+    QCommandLineOption reportTime{QStringLiteral("report-time"),
+                                  QStringLiteral("Time printed in report footers (ISO 8601)."),
+                                  QStringLiteral("time")};
+
+    QList<QCommandLineOption> all() const {
+        return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
+                id,     password,  answerTimeout, json,  buffer,     report, out,
+                outDir, trace,     quiet,         home,  reportTime};
+    }
+};
+
+ParsedCommandLine usage(const QString &message) {
+    return {std::nullopt, {}, {ExitCode::Usage, message}};
+}
+
+std::optional<int> storedIndex(const SettingsStore &settings, const QString &key, QStringView name,
+                               int last) {
+    bool ok = false;
+    const int value = settings.text(key, name).toInt(&ok);
+    return ok && value >= 0 && value <= last ? std::optional(value) : std::nullopt;
+}
+
+LinkSettings storedLink(const SettingsStore &settings) {
+    LinkSettings link;
+    link.startSpeed = storedIndex(settings, settingskeys::kPort, u"BaudRate", 9).value_or(0);
+    link.bcc = storedIndex(settings, settingskeys::kConfig, u"CSCode", 1).value_or(0) == 0;
+    link.rtsDirect = storedIndex(settings, settingskeys::kPort, u"RTS", 1).value_or(0) == 0;
+    return link;
+}
+
+std::optional<int> speedIndex(const QString &baud) {
+    for (int index = 0; index < speedtable::kCount; ++index)
+        if (baud == QString::number(speedtable::baudOf(index)))
+            return index;
+    return std::nullopt;
+}
+
+QString speedList() {
+    QStringList bauds;
+    for (int index = 0; index < speedtable::kCount; ++index)
+        bauds.append(QString::number(speedtable::baudOf(index)));
+    return bauds.join(u' ');
+}
+
+std::optional<CliCommand> commandOf(const QString &name) {
+    static const QList<std::pair<QString, CliCommand>> kCommands{
+        {QStringLiteral("read"), CliCommand::Read},
+        {QStringLiteral("read-some"), CliCommand::ReadSome},
+        {QStringLiteral("info"), CliCommand::Info},
+        {QStringLiteral("write"), CliCommand::Write},
+        {QStringLiteral("report"), CliCommand::Report}};
+    for (const auto &[text, command] : kCommands)
+        if (text == name)
+            return command;
+    return std::nullopt;
+}
+
+// A request or request line: an address, then an argument in parentheses.
+bool isRequest(const QString &text) {
+    return text.indexOf(QLatin1Char('(')) > 0 && text.endsWith(QLatin1Char(')'));
+}
+
+std::optional<QByteArray> encoded(const QString &text, const QString &what, QString *error) {
+    auto bytes = cp1251::encode(text);
+    if (!bytes)
+        *error = what + QStringLiteral(" holds a character without a Windows-1251 form");
+    return bytes;
+}
+
+class Reader {
+public:
+    Reader(const QCommandLineParser &parser, const Options &o, const SettingsStore &settings)
+        : p(parser), o(o), mSettings(settings) {}
+
+    ParsedCommandLine read() {
+        const QStringList positional = p.positionalArguments();
+        if (positional.isEmpty())
+            return usage(QStringLiteral("no command; see --help"));
+        const auto command = commandOf(positional.first());
+        if (!command)
+            return usage(QStringLiteral("unknown command: ") + positional.first());
+        opts.command = *command;
+        opts.requests = positional.mid(1);
+        if (!readCommon() || !readCommand() ||
+            (opts.command != CliCommand::Report && (!readConnection() || !readLink())))
+            return usage(mError);
+        return {opts, {}, {}};
+    }
+
+private:
+    bool fail(const QString &message) {
+        mError = message;
+        return false;
+    }
+
+    bool readCommon() {
+        opts.json = p.isSet(o.json);
+        opts.quiet = p.isSet(o.quiet);
+        opts.bufferFile = p.value(o.buffer);
+        opts.reportFile = p.value(o.report);
+        opts.outFile = p.value(o.out);
+        opts.outDir = p.isSet(o.outDir) ? p.value(o.outDir) : QStringLiteral(".");
+        opts.traceFile = p.value(o.trace);
+        opts.home = p.value(o.home);
+        if (p.isSet(o.reportTime)) {
+            opts.reportTime = QDateTime::fromString(p.value(o.reportTime), Qt::ISODate);
+            if (!opts.reportTime.isValid())
+                return fail(QStringLiteral("--report-time takes an ISO 8601 time"));
+        }
+        if (!opts.reportFile.isEmpty() && !isReportFileName(opts.reportFile))
+            return fail(QStringLiteral("--report takes a .pdf, .rtf, .csv or .kxr file"));
+        return true;
+    }
+
+    bool readCommand() {
+        const bool takesRequests =
+            opts.command == CliCommand::ReadSome || opts.command == CliCommand::Write;
+        if (!takesRequests && !opts.requests.isEmpty())
+            return fail(QStringLiteral("unexpected arguments: ") + opts.requests.join(u' '));
+        if (takesRequests && opts.requests.isEmpty())
+            return fail(opts.command == CliCommand::ReadSome
+                            ? QStringLiteral("ERR150\r\nНет данных для чтения!")
+                            : QStringLiteral("write: no request lines given"));
+        for (const QString &request : opts.requests) {
+            if (!isRequest(request))
+                return fail(QStringLiteral("not a request ADDR(...): ") + request);
+            if (!encoded(request, request, &mError))
+                return false;
+        }
+        const bool reads = opts.command == CliCommand::Read || opts.command == CliCommand::ReadSome;
+        if (!reads && !opts.reportFile.isEmpty())
+            return fail(QStringLiteral("--report goes with read and read-some"));
+        if (opts.command == CliCommand::Report)
+            return readReportCommand();
+        if (!reads && !opts.bufferFile.isEmpty())
+            return fail(QStringLiteral("--buffer goes with read, read-some and report"));
+        if (!opts.outFile.isEmpty())
+            return fail(QStringLiteral("--out goes with report"));
+        return true;
+    }
+
+    bool readReportCommand() {
+        if (opts.bufferFile.isEmpty() || opts.outFile.isEmpty())
+            return fail(QStringLiteral("report needs --buffer FILE.buf and --out FILE"));
+        if (!isReportFileName(opts.outFile))
+            return fail(QStringLiteral("--out takes a .pdf, .rtf, .csv or .kxr file"));
+        for (const auto *option : {&o.port, &o.portsFile, &o.simulate, &o.trace, &o.json})
+            if (p.isSet(*option))
+                return fail(QStringLiteral("report works offline: no ") + option->names().first());
+        return true;
+    }
+
+    bool readConnection() {
+        opts.ports = p.values(o.port);
+        if (p.isSet(o.portsFile) && !readPortsFile(p.value(o.portsFile)))
+            return false;
+        opts.simulateType = p.value(o.simulate);
+        if (opts.simulateType.isEmpty() == opts.ports.isEmpty())
+            return fail(QStringLiteral("give --port, --ports-file or --simulate (only one kind)"));
+        if (p.isSet(o.simulate) && p.values(o.simulate).size() > 1)
+            return fail(QStringLiteral("--simulate takes one meter type"));
+        return true;
+    }
+
+    bool readPortsFile(const QString &path) {
+        const auto lines = cp1251file::readLines(path);
+        if (!lines)
+            return fail(QStringLiteral("cannot read the ports file ") + path);
+        for (const QString &line : *lines) {
+            const QString port = line.trimmed();
+            if (!port.isEmpty() && !port.startsWith(QLatin1Char('#')))
+                opts.ports.append(port);
+        }
+        if (opts.ports.isEmpty())
+            return fail(QStringLiteral("the ports file lists no port: ") + path);
+        return true;
+    }
+
+    bool readLink() {
+        LinkSettings &link = opts.link;
+        link = storedLink(mSettings);
+        link.fixedSpeed = p.isSet(o.fixedSpeed);
+        if (p.isSet(o.speed)) {
+            const auto index = speedIndex(p.value(o.speed));
+            if (!index)
+                return fail(QStringLiteral("--speed takes one of ") + speedList());
+            link.startSpeed = *index;
+        }
+        if (p.isSet(o.check) &&
+            !choose(o.check, QStringLiteral("bcc"), QStringLiteral("crc"), link.bcc))
+            return false;
+        if (p.isSet(o.rts) &&
+            !choose(o.rts, QStringLiteral("direct"), QStringLiteral("inverse"), link.rtsDirect))
+            return false;
+        if (p.isSet(o.answerTimeout)) {
+            bool ok = false;
+            link.answerTimeoutMs = p.value(o.answerTimeout).toInt(&ok);
+            if (!ok || link.answerTimeoutMs < 1 || link.answerTimeoutMs > 600000)
+                return fail(QStringLiteral("--answer-timeout takes 1 to 600000 ms"));
+        }
+        const auto id = encoded(p.value(o.id), QStringLiteral("--id"), &mError);
+        const auto password = encoded(
+            p.isSet(o.password) ? p.value(o.password)
+                                : mSettings.text(settingskeys::kConfig, u"Passw", kDefaultPassword),
+            QStringLiteral("the password"), &mError);
+        if (!id || !password)
+            return false;
+        link.deviceId = *id;
+        opts.password = *password;
+        return true;
+    }
+
+    bool choose(const QCommandLineOption &option, const QString &first, const QString &second,
+                bool &isFirst) {
+        const QString value = p.value(option).toLower();
+        if (value != first && value != second)
+            return fail(QStringLiteral("--") + option.names().first() + QStringLiteral(" takes ") +
+                        first + QStringLiteral(" or ") + second);
+        isFirst = value == first;
+        return true;
+    }
+
+    const QCommandLineParser &p;
+    const Options &o;
+    const SettingsStore &mSettings;
+    CliOptions opts;
+    QString mError;
+};
+
+} // namespace
+
+bool isReportFileName(const QString &path) {
+    static const QStringList kSuffixes{QStringLiteral("pdf"), QStringLiteral("rtf"),
+                                       QStringLiteral("csv"), QStringLiteral("kxr")};
+    return kSuffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsStore &settings) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const Options options;
+    parser.addOptions(options.all());
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("read, read-some, info, write or report"));
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, parser.helpText(), {}};
+    return Reader(parser, options, settings).read();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "exitcode.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+enum class CliCommand { Read, ReadSome, Info, Write, Report };
+
+// How the meter line is driven; the defaults are the program's stored settings.
+struct LinkSettings {
+    int startSpeed = 0;      // speed index 0..9
+    bool fixedSpeed = false; // exchange at the start speed only
+    bool bcc = true;         // false: CRC
+    bool rtsDirect = true;   // false: inverse RTS
+    QByteArray deviceId;     // the identifier of the sign-on, Windows-1251
+    int answerTimeoutMs = 0; // 0: the driver's own answer timer
+};
+
+struct CliOptions {
+    CliCommand command = CliCommand::Read;
+    QStringList ports;    // one meter per port, read in turn
+    QString simulateType; // a virtual meter of this type instead of ports
+    LinkSettings link;
+    QStringList requests; // read-some: requests; write: request lines with values
+    QByteArray password;  // write: the meter password, Windows-1251
+    bool json = false;
+    bool quiet = false;
+    QString bufferFile; // read, read-some: written; report: read
+    QString reportFile; // read, read-some: the report written after the read
+    QString outFile;    // report: the report written
+    QString outDir;     // several meters: the folder of the per-meter text or JSON files
+    QString traceFile;
+    QString home;         // empty: the home folder of the settings or $VELKORA_HOME
+    QDateTime reportTime; // invalid: now
+
+    bool severalMeters() const { return ports.size() > 1; }
+};
+
+// The command line read: options, or the help text, or a usage error.
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
+    QString help;
+    CliError error;
+};
+
+// The report formats chosen by a file's extension: pdf, rtf, csv (the ';' export) and kxr.
+bool isReportFileName(const QString &path);
+
+// Reads the arguments (the program name first); defaults come from `settings`.
+ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsStore &settings);

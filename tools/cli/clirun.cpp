@@ -1,0 +1,119 @@
+#include "clirun.h"
+
+#include "console.h"
+#include "driverhost.h"
+#include "meterrun.h"
+#include "metersim/virtualmeter.h"
+#include "outputnames.h"
+#include "reportwriter.h"
+#include "velkora/layouts/description/meterdescription.h"
+#include "velkora/shell/databuffer.h"
+#include "velkora/shell/shellmessages.h"
+#include "velkora/shell/shellstart.h"
+
+#include <cstdio>
+#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+const QString kProgram = QStringLiteral("velkora-cli");
+
+int code(ExitCode exitCode) {
+    return int(exitCode);
+}
+
+int runReport(const CliOptions &options, const QString &home) {
+    DataBuffer buffer;
+    if (!buffer.load(options.bufferFile)) {
+        console::printError(options.bufferFile, shellmessages::badFormatError());
+        return code(ExitCode::Failure);
+    }
+    ReportWriter reports(home, options.reportTime);
+    int pages = 0;
+    if (auto error = reports.write(buffer.meterType, buffer.lines, options.outFile, &pages)) {
+        console::printError(options.bufferFile, error->message);
+        return code(error->code);
+    }
+    if (!options.quiet)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(options.outFile),
+                     qPrintable(QStringLiteral("страниц: ") + QString::number(pages)));
+    return code(ExitCode::Success);
+}
+
+void printSummary(const QList<MeterSummary> &summaries) {
+    QString text = QStringLiteral("Итог:\n");
+    for (const MeterSummary &s : summaries)
+        text += s.port + QLatin1Char('\t') + (s.name.isEmpty() ? QStringLiteral("-") : s.name) +
+                QLatin1Char('\t') + QString::number(int(s.code)) + QLatin1Char('\t') + s.status +
+                QLatin1Char('\n');
+    console::writeText(QStringLiteral("-"), text);
+}
+
+int runMeters(const CliOptions &options, const QString &home, const QStringList &ports) {
+    if (!driverhost::create()) {
+        console::printError(kProgram, shellmessages::portInitError());
+        return code(ExitCode::Failure);
+    }
+    if (options.severalMeters() && !QDir().mkpath(options.outDir)) {
+        console::printError(kProgram, cannotWriteMessage(options.outDir));
+        return code(ExitCode::Failure);
+    }
+    ReportWriter reports(home, options.reportTime);
+    OutputNames names;
+    QList<MeterSummary> summaries;
+    for (const QString &port : ports)
+        summaries.append(MeterRun(options, home, reports, names).run(port));
+    driverhost::destroy();
+    if (options.severalMeters())
+        printSummary(summaries);
+    for (const MeterSummary &summary : summaries)
+        if (summary.code != ExitCode::Success)
+            return code(summary.code);
+    return code(ExitCode::Success);
+}
+
+std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QString *device) {
+    VirtualMeterOptions meter;
+    meter.type = options.simulateType;
+    meter.config.checkCode = options.link.bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
+    auto virtualMeter = std::make_unique<VirtualMeter>(meter);
+    *device = virtualMeter->start();
+    if (device->isEmpty()) {
+        console::printError(kProgram, QStringLiteral("the virtual meter did not start: ") +
+                                          virtualMeter->error());
+        return nullptr;
+    }
+    return virtualMeter;
+}
+
+// The home folder of the settings or the environment; else the folder of this program, which is
+// staged in the home folder beside the program, as after an installation.
+QString homeOf(const CliOptions &options) {
+    const QString home = homeFolder(StartOptions{options.home});
+    if (!home.isEmpty())
+        return home;
+    const QString own = QCoreApplication::applicationDirPath();
+    return QDir(MeterDescription::folder(own)).exists() ? own : QString();
+}
+
+} // namespace
+
+int runCli(const CliOptions &options) {
+    const QString home = homeOf(options);
+    if (home.isEmpty() || !QDir(home).exists()) {
+        console::printError(kProgram, QStringLiteral("no home folder: give --home or set "
+                                                     "VELKORA_HOME, or install the program"));
+        return code(ExitCode::Usage);
+    }
+    if (options.command == CliCommand::Report)
+        return runReport(options, home);
+    if (options.simulateType.isEmpty())
+        return runMeters(options, home, options.ports);
+    QString device;
+    const std::unique_ptr<VirtualMeter> meter = startVirtualMeter(options, &device);
+    if (!meter)
+        return code(ExitCode::Usage);
+    return runMeters(options, home, {device});
+}

@@ -1,0 +1,195 @@
+#include "meterrun.h"
+
+#include "console.h"
+#include "infooutput.h"
+#include "metertypename.h"
+#include "outputnames.h"
+#include "progressreport.h"
+#include "readoutput.h"
+#include "reportwriter.h"
+#include "tracelog.h"
+#include "velkora/shell/databuffer.h"
+#include "writeoutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+QString jsonText(const QJsonObject &object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+MeterDescription descriptionOf(const QString &home, const QString &type) {
+    return metertypename::isPlain(type) ? MeterDescription::ofType(home, type) : MeterDescription();
+}
+
+} // namespace
+
+MeterRun::MeterRun(const CliOptions &options, QString home, ReportWriter &reports,
+                   OutputNames &names)
+    : mOptions(options), mHome(std::move(home)), mReports(reports), mNames(names) {}
+
+MeterSummary MeterRun::run(const QString &port) {
+    mSummary = {port, {}, ExitCode::Success, QStringLiteral("Выполнено")};
+    ProgressReport progress(port, mOptions.quiet);
+    QList<ExchangeObserver *> observers{&progress};
+    TraceLog trace;
+    // With several meters the trace is renamed after the meter once its name is known.
+    const QString tracePath = mOptions.severalMeters()
+                                  ? mOptions.traceFile + QStringLiteral(".part")
+                                  : mOptions.traceFile;
+    if (!mOptions.traceFile.isEmpty()) {
+        if (!trace.open(tracePath)) {
+            fail({ExitCode::Failure, cannotWriteMessage(tracePath)});
+            return mSummary;
+        }
+        trace.note(QStringLiteral("velkora-cli ") + port);
+        observers.append(&trace);
+    }
+    MeterExchange link(port, mOptions.link, observers);
+    ExchangeResult result;
+    if (std::optional<CliError> error = link.open()) {
+        result.error = error;
+    } else {
+        result = exchange(link, progress);
+        link.close();
+    }
+    if (result.error) {
+        fail(*result.error);
+        claimName({});
+    } else {
+        writeOutputs(result, progress);
+    }
+    if (trace.isOpen() && mOptions.severalMeters()) {
+        const QString named = meterPath(mOptions.traceFile);
+        QFile::remove(named);
+        QFile::rename(tracePath, named);
+    }
+    return mSummary;
+}
+
+ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress) const {
+    switch (mOptions.command) {
+    case CliCommand::Read:
+        progress.step(QStringLiteral("Считывание всех параметров..."));
+        return link.readout();
+    case CliCommand::ReadSome:
+        progress.step(QStringLiteral("Считывание выборочных параметров..."));
+        return link.readSome(mOptions.requests);
+    case CliCommand::Write:
+        progress.step(QStringLiteral("Программирование параметров..."));
+        return link.write(mOptions.requests, mOptions.password);
+    case CliCommand::Info: {
+        progress.step(QStringLiteral("Информация о счетчике..."));
+        progress.setSession(true);
+        ExchangeResult result = link.info(mHome);
+        if (!result.error)
+            progress.step(QStringLiteral("Выполнено"));
+        return result;
+    }
+    case CliCommand::Report:
+        break;
+    }
+    return {};
+}
+
+void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progress) {
+    switch (mOptions.command) {
+    case CliCommand::Read:
+    case CliCommand::ReadSome:
+        return writeRead(result, progress);
+    case CliCommand::Info:
+        return writeInfo(result);
+    case CliCommand::Write:
+        return writeWrite(result);
+    case CliCommand::Report:
+        break;
+    }
+}
+
+void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress) {
+    const MeterDescription description = descriptionOf(mHome, result.meterType);
+    QString identifier = readIdentifier(description, result.lines);
+    claimName(identifier);
+    if (identifier.isEmpty())
+        identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
+    const ReadOutput read{mSummary.port, result.meterType, identifier, result.lines,
+                          result.failures};
+    if (!mOptions.bufferFile.isEmpty()) {
+        DataBuffer buffer;
+        buffer.meterType = result.meterType;
+        buffer.lines = result.lines;
+        const QString path = meterPath(mOptions.bufferFile);
+        if (!buffer.save(path))
+            fail({ExitCode::Failure, cannotWriteMessage(path)});
+    }
+    if (!mOptions.reportFile.isEmpty()) {
+        const QString path = meterPath(mOptions.reportFile);
+        int pages = 0;
+        if (auto error = mReports.write(result.meterType, result.lines, path, &pages))
+            fail(*error);
+        else
+            progress.step(QStringLiteral("Отчет: ") + path + QStringLiteral(", страниц: ") +
+                          QString::number(pages));
+    }
+    // The files first: standard output may be a pipe that closes early.
+    output(outputPath(),
+           mOptions.json ? jsonText(readJson(description, read)) : readText(description, read));
+    if (!result.failures.isEmpty() && mSummary.code == ExitCode::Success)
+        mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
+                    QStringLiteral("Ошибочные запросы: ") +
+                        QString::number(result.failures.size())};
+}
+
+void MeterRun::writeInfo(const ExchangeResult &result) {
+    const InfoOutput info{mSummary.port, result.meterType,
+                          infoFields(descriptionOf(mHome, result.meterType), result.info)};
+    claimName(infoIdentifier(info));
+    output(outputPath(), mOptions.json ? jsonText(infoJson(info)) : infoText(info));
+}
+
+void MeterRun::writeWrite(const ExchangeResult &result) {
+    WriteOutput write = WriteOutput::of(mOptions.requests, result.failures);
+    write.port = mSummary.port;
+    write.meterType = result.meterType;
+    write.identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
+    claimName({});
+    output(outputPath(), mOptions.json ? jsonText(writeJson(write)) : writeText(write));
+    if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
+        mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
+                    QStringLiteral("Игнорировано параметров: ") +
+                        QString::number(write.refused.size())};
+}
+
+QString MeterRun::claimName(const QString &identifier) {
+    mSummary.name =
+        mNames.claim(identifier, QString::fromLocal8Bit(mOptions.link.deviceId), mSummary.port);
+    return mSummary.name;
+}
+
+QString MeterRun::outputPath() const {
+    if (!mOptions.severalMeters())
+        return QStringLiteral("-");
+    return QDir(mOptions.outDir)
+        .filePath(mSummary.name +
+                  (mOptions.json ? QStringLiteral(".json") : QStringLiteral(".txt")));
+}
+
+QString MeterRun::meterPath(const QString &path) const {
+    return mOptions.severalMeters() ? OutputNames::forMeter(path, mSummary.name) : path;
+}
+
+void MeterRun::output(const QString &path, const QString &text) {
+    if (!console::writeText(path, text))
+        fail({ExitCode::Failure, cannotWriteMessage(path)});
+}
+
+void MeterRun::fail(const CliError &error) {
+    console::printError(mSummary.port, error.message);
+    if (mSummary.code != ExitCode::Success)
+        return;
+    mSummary.code = error.code;
+    mSummary.status = error.message.section(QStringLiteral("\r\n"), 0, 0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "clioptions.h"
+#include "exitcode.h"
+#include "meterexchange.h"
+
+#include <QString>
+#include <QStringList>
+
+class OutputNames;
+class ProgressReport;
+class ReportWriter;
+
+// How one meter's command ended, for the summary of a run over several meters.
+struct MeterSummary {
+    QString port;
+    QString name; // the name its output files carry
+    ExitCode code = ExitCode::Success;
+    QString status; // "Выполнено", or the code line of its message
+};
+
+// The command of the command line for one meter: open its port, run the exchange, write the
+// outputs, report failures with the system's coded messages on standard error.
+class MeterRun {
+public:
+    MeterRun(const CliOptions &options, QString home, ReportWriter &reports, OutputNames &names);
+
+    MeterSummary run(const QString &port);
+
+private:
+    ExchangeResult exchange(MeterExchange &link, ProgressReport &progress) const;
+    void writeOutputs(const ExchangeResult &result, ProgressReport &progress);
+    void writeRead(const ExchangeResult &result, ProgressReport &progress);
+    void writeInfo(const ExchangeResult &result);
+    void writeWrite(const ExchangeResult &result);
+    // The meter's name for its files, and the path of its text or JSON output ("-": stdout).
+    QString claimName(const QString &identifier);
+    QString outputPath() const;
+    QString meterPath(const QString &path) const;
+    void output(const QString &path, const QString &text);
+    void fail(const CliError &error);
+
+    const CliOptions &mOptions;
+    QString mHome;
+    ReportWriter &mReports;
+    OutputNames &mNames;
+    MeterSummary mSummary;
+};

@@ -1,0 +1,44 @@
+#include "outputnames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString safeName(const QString &text) {
+    QString out;
+    for (const QChar c : text)
+        out += c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+                       c == QLatin1Char('.')
+                   ? c
+                   : QLatin1Char('_');
+    while (out.startsWith(QLatin1Char('.')) || out.startsWith(QLatin1Char('_')))
+        out.remove(0, 1);
+    return out;
+}
+
+} // namespace
+
+QString OutputNames::claim(const QString &identifier, const QString &deviceId,
+                           const QString &port) {
+    QString name;
+    for (const QString &candidate : {identifier, deviceId, port}) {
+        name = safeName(candidate.trimmed());
+        if (!name.isEmpty())
+            break;
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("meter");
+    QString unique = name;
+    for (int n = 2; mUsed.contains(unique); ++n)
+        unique = name + QLatin1Char('-') + QString::number(n);
+    mUsed.insert(unique);
+    return unique;
+}
+
+QString OutputNames::forMeter(const QString &path, const QString &name) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString file = info.completeBaseName() + QLatin1Char('-') + name + suffix;
+    return path.contains(QLatin1Char('/')) ? QDir(info.path()).filePath(file) : file;
+}

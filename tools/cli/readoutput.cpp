@@ -1,0 +1,59 @@
+#include "readoutput.h"
+
+#include "velkora/layouts/description/answerlines.h"
+#include "velkora/paramlist/paramlistfill.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString kFailureSeparator = QStringLiteral("~~~");
+
+QJsonArray failuresJson(const QStringList &failures) {
+    QJsonArray out;
+    for (const QString &failure : failures) {
+        const auto [request, reason] = splitFailure(failure);
+        out.append(
+            QJsonObject{{QStringLiteral("request"), request}, {QStringLiteral("reason"), reason}});
+    }
+    return out;
+}
+
+} // namespace
+
+std::pair<QString, QString> splitFailure(const QString &failure) {
+    const qsizetype at = failure.indexOf(kFailureSeparator);
+    if (at < 0)
+        return {failure, QString()};
+    return {failure.left(at), failure.mid(at + kFailureSeparator.size())};
+}
+
+QString readText(const MeterDescription &description, const ReadOutput &read) {
+    const ParamListFill fill(description, formatAnswers(description, read.lines), read.failures);
+    return fill.lines().isEmpty() ? QString() : fill.text() + QLatin1Char('\n');
+}
+
+QJsonObject readJson(const MeterDescription &description, const ReadOutput &read) {
+    const FormattedAnswers formatted = formatAnswers(description, read.lines);
+    QJsonArray lines;
+    for (const FormattedAnswer &answer : formatted.answers)
+        lines.append(QJsonObject{
+            {QStringLiteral("address"), answer.address},
+            {QStringLiteral("raw"), answer.raw},
+            {QStringLiteral("formatted"), QJsonArray::fromStringList(answer.formatted)}});
+    return {{QStringLiteral("port"), read.port},
+            {QStringLiteral("meterType"), read.meterType},
+            {QStringLiteral("identifier"), read.identifier},
+            {QStringLiteral("lines"), lines},
+            {QStringLiteral("failures"), failuresJson(read.failures)},
+            {QStringLiteral("malformed"), QJsonArray::fromStringList(formatted.malformed)}};
+}
+
+QString readIdentifier(const MeterDescription &description, const QStringList &lines) {
+    const QString address = description.text(u"DATA", u"IDEN");
+    if (address.isEmpty())
+        return {};
+    const AnswerLines parsed = parseAnswerLines(lines);
+    const qsizetype at = parsed.addresses.indexOf(address);
+    return at < 0 ? QString() : parsed.values[at];
+}

@@ -1,0 +1,63 @@
+#include "reportwriter.h"
+
+#include "metertypename.h"
+#include "velkora/layouts/builder/reportbuilder.h"
+#include "velkora/report/kxrfile.h"
+#include "velkora/report/reportexport.h"
+#include "velkora/shell/shellmessages.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// No wait box, no cancel button and no progress bar on the command line.
+class QuietBuildHost : public ReportBuildHost {
+public:
+    void showWaitBox(const QString &, bool) override {}
+    void hideWaitBox() override {}
+    bool cancelRequested() const override { return false; }
+    void clearCancelRequest() override {}
+    void resetProgress(qint64) override {}
+    void setProgress(qint64) override {}
+};
+
+bool exportReport(const Report &report, const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("kxr"))
+        return !kxr::save(report, path).has_value();
+    if (suffix == QLatin1String("rtf"))
+        return exportRtf(report, path) == ExportResult::Done;
+    if (suffix == QLatin1String("csv"))
+        return exportDelimitedText(report, path) == ExportResult::Done;
+    return exportPdf(report, path) == ExportResult::Done;
+}
+
+} // namespace
+
+QString cannotWriteMessage(const QString &path) {
+    return QStringLiteral("Невозможно записать файл!\r\n") + path;
+}
+
+ReportWriter::ReportWriter(QString home, QDateTime time)
+    : mHome(std::move(home)), mTime(std::move(time)), mModules(mHome) {}
+
+std::optional<CliError> ReportWriter::write(const QString &meterType,
+                                            const QStringList &answerLines, const QString &path,
+                                            int *pageCount) {
+    if (!metertypename::isPlain(meterType))
+        return CliError{ExitCode::Failure, shellmessages::badFormatError()};
+    QuietBuildHost host;
+    const QDateTime fixed = mTime;
+    ReportBuilder builder(mHome, mModules, host, [fixed] {
+        return fixed.isValid() ? fixed : QDateTime::currentDateTime();
+    });
+    ReportBuildResult result = builder.build(meterType, answerLines);
+    if (const auto *error = std::get_if<ReportBuildError>(&result))
+        return CliError{ExitCode::Failure, error->message()};
+    const Report &report = std::get<BuiltReport>(result).report;
+    if (!exportReport(report, path))
+        return CliError{ExitCode::Failure, cannotWriteMessage(path)};
+    if (pageCount)
+        *pageCount = int(report.pages.size());
+    return std::nullopt;
+}

@@ -1,0 +1,136 @@
+// The command line's options: the program's stored settings as defaults, and usage errors.
+#include "clioptions.h"
+
+#include "common/settingskeys.h"
+#include "common/settingsstore.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Stored {
+    QString key;
+    QString name;
+    QString value;
+};
+
+struct DefaultsCase {
+    const char *name;
+    QList<Stored> stored;
+    QStringList arguments;
+    int startSpeed;
+    bool bcc;
+    bool rtsDirect;
+    QByteArray password;
+};
+
+void PrintTo(const DefaultsCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CliDefaults : public testing::TestWithParam<DefaultsCase> {};
+
+TEST_P(CliDefaults, ComeFromTheStoredSettingsUnlessGiven) {
+    const DefaultsCase &c = GetParam();
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    for (const Stored &value : c.stored)
+        ASSERT_TRUE(store.setValue(value.key, value.name, value.value));
+    const ParsedCommandLine parsed = parseCommandLine(
+        QStringList{"velkora-cli", "write", "--port", "/dev/ttyS0", "TIME_(12:00:00)"} +
+            c.arguments,
+        store);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
+    const LinkSettings &link = parsed.options->link;
+    EXPECT_EQ(link.startSpeed, c.startSpeed);
+    EXPECT_EQ(link.bcc, c.bcc);
+    EXPECT_EQ(link.rtsDirect, c.rtsDirect);
+    EXPECT_EQ(parsed.options->password, c.password);
+}
+
+const QString kConfig = settingskeys::kConfig;
+const QString kPort = settingskeys::kPort;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliDefaults,
+    testing::Values(
+        DefaultsCase{"NothingStored", {}, {}, 0, true, true, "503218"},
+        DefaultsCase{"StoredSettings",
+                     {{kConfig, "CSCode", "1"},
+                      {kPort, "RTS", "1"},
+                      {kPort, "BaudRate", "5"},
+                      {kConfig, "Passw", "777777"}},
+                     {},
+                     5,
+                     false,
+                     false,
+                     "777777"},
+        DefaultsCase{
+            "OptionsOverStoredSettings",
+            {{kConfig, "CSCode", "1"}, {kPort, "RTS", "1"}, {kPort, "BaudRate", "5"}},
+            {"--check", "bcc", "--rts", "direct", "--speed", "57600", "--password", "пароль"},
+            8,
+            true,
+            true,
+            "\xef\xe0\xf0\xee\xeb\xfc"},
+        DefaultsCase{"UnreadableStoredValuesReadAsTheirDefaults",
+                     {{kConfig, "CSCode", "x"}, {kPort, "RTS", "7"}, {kPort, "BaudRate", "-1"}},
+                     {},
+                     0,
+                     true,
+                     true,
+                     "503218"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct UsageCase {
+    const char *name;
+    QStringList arguments;
+    QString message;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CliUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithTheReason) {
+    QTemporaryDir folder;
+    const ParsedCommandLine parsed = parseCommandLine(
+        QStringList{"velkora-cli"} + GetParam().arguments, SettingsStore(folder.path()));
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.error.code, ExitCode::Usage);
+    EXPECT_TRUE(parsed.error.message.contains(GetParam().message))
+        << parsed.error.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliUsage,
+    testing::Values(
+        UsageCase{"NoCommand", {}, "no command"},
+        UsageCase{"UnknownCommand", {"fetch", "--port", "p"}, "unknown command: fetch"},
+        UsageCase{"ReadSomeWithoutRequests",
+                  {"read-some", "--port", "p"},
+                  "ERR150\r\nНет данных для чтения!"},
+        UsageCase{"NotARequest", {"read-some", "--port", "p", "TIME_"}, "not a request"},
+        UsageCase{"NoPort", {"read"}, "give --port"},
+        UsageCase{"PortAndSimulation",
+                  {"read", "--port", "p", "--simulate", "kx410v6_3"},
+                  "only one kind"},
+        UsageCase{"SpeedNotInTheList", {"read", "--port", "p", "--speed", "14400"}, "--speed"},
+        UsageCase{"UnknownCheckCode", {"read", "--port", "p", "--check", "lrc"}, "--check"},
+        UsageCase{"ReportOfUnknownKind", {"read", "--port", "p", "--report", "x.doc"}, ".pdf"},
+        UsageCase{"OfflineReportWithAPort",
+                  {"report", "--buffer", "b.buf", "--out", "x.pdf", "--port", "p"},
+                  "offline"},
+        UsageCase{"PasswordOutsideWindows1251",
+                  {"write", "--port", "p", "--password", "日本", "TIME_(12:00:00)"},
+                  "Windows-1251"},
+        UsageCase{"MissingPortsFile",
+                  {"read", "--ports-file", "/nonexistent/ports"},
+                  "cannot read the ports file"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

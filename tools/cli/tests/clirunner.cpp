@@ -1,0 +1,69 @@
+#include "clirunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+CliRunner::CliRunner() {
+    EXPECT_TRUE(mWork.isValid() && mSettings.isValid());
+}
+
+QString CliRunner::home() {
+    return qEnvironmentVariable("VELKORA_HOME");
+}
+
+CliResult CliRunner::run(const QStringList &arguments) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELKORA_SETTINGS", mSettings.path());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(mWork.path());
+    process.start(home() + "/velkora-cli", arguments + QStringList{"--home", home()});
+    // A bound against a hang only; every run here ends in well under a second or two.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "velkora-cli did not end: " << arguments.join(' ').toStdString() << ": "
+                      << process.errorString().toStdString();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString CliRunner::path(const QString &name) const {
+    return QDir(mWork.path()).filePath(name);
+}
+
+QByteArray CliRunner::read(const QString &name) const {
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CliRunner::write(const QString &name, const QByteArray &bytes) const {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+MeterOnPty startMeter(const QString &type, const QString &faults, const QString &tablesFolder) {
+    VirtualMeterOptions options;
+    options.type = type;
+    options.tablesFolder = tablesFolder;
+    QString error;
+    const auto plan = FaultPlan::parse(faults, &error);
+    EXPECT_TRUE(plan.has_value()) << error.toStdString();
+    options.config.faults = plan.value_or(FaultPlan());
+    MeterOnPty out{std::make_unique<VirtualMeter>(options), {}};
+    out.device = out.meter->start();
+    EXPECT_FALSE(out.device.isEmpty()) << out.meter->error().toStdString();
+    return out;
+}
+
+int pdfPageCount(const QByteArray &pdf) {
+    static const QRegularExpression page("/Type\\s*/Page(?!s)");
+    return int(QString::fromLatin1(pdf).count(page));
+}
