@@ -1,0 +1,62 @@
+#include "velkora/exchange/exchangedriver.h"
+
+#include "common/cp1251.h"
+#include "meterlink/meterlink.h"
+
+namespace {
+
+MlB16 flag(bool on) {
+    return on ? MlTrue16 : MlB16(0);
+}
+
+} // namespace
+
+ExchangeDriver::~ExchangeDriver() = default;
+
+bool ExchangeDriver::setPortOpen(const QString &device) {
+    return SetPortOpen(cp1251::encodeOrReplace(device)) == MlTrue16;
+}
+
+bool ExchangeDriver::setStartBaudRate(int speedIndex) {
+    return SetStartBaudRate(speedIndex) == MlTrue32;
+}
+
+void ExchangeDriver::setRtsControl(bool direct) {
+    SetRTSControl(flag(direct));
+}
+
+void ExchangeDriver::setControlCode(bool bcc) {
+    SetControlCode(flag(bcc));
+}
+
+bool ExchangeDriver::sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) {
+    return SendAutoDataReadOut(address, flag(changeSpeed)) == MlTrue32;
+}
+
+bool ExchangeDriver::sendAutoReadSomeData(const QStringList &requests, const QByteArray &address,
+                                          const QByteArray &password) {
+    return SendAutoReadSomeData(&requests, address, password) == MlTrue32;
+}
+
+bool ExchangeDriver::sendAutoProgramming(const QStringList &requests, const QByteArray &address,
+                                         const QByteArray &password, bool askPassword,
+                                         bool changeSpeed) {
+    return SendAutoProgramming(&requests, address, password, flag(askPassword),
+                               flag(changeSpeed)) == MlTrue32;
+}
+
+bool ExchangeDriver::sendCommand(const QByteArray &text, bool addCheck) {
+    return SendCommand(text, flag(addCheck)) == MlTrue32;
+}
+
+bool ExchangeDriver::openSession(const QByteArray &address) {
+    return OpenSession(address, MlTrue16) == MlTrue32;
+}
+
+bool ExchangeDriver::sendReadCommand(const QByteArray &dataSet) {
+    return SendReadCommand(dataSet) == MlTrue32;
+}
+
+void ExchangeDriver::closeSession() {
+    CloseSession();
+}

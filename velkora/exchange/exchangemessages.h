@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+// The coded messages of the meter exchange and of the port settings, and the status texts of
+// the exchange control window. An error text begins with its code line; the program shows it in
+// an error box with one OK button.
+namespace exchangemessages {
+
+// ERR110: the first frame of a read (full, selective, quick) could not be sent.
+QString sendFailed();
+// ERR110: the first frame of a programming or information exchange could not be written.
+QString writeFailed();
+// ERR120: the answer timer expired (event 520).
+QString noAnswer();
+// ERR130 with the protocol error code of event 530 and, for the driver's own codes, its reason.
+QString protocolError(int code);
+// ERR140 with the line-error mask of event 510 and the texts of its bits in the fixed order; a
+// mask of 0 means fewer bytes arrived than the answer announced.
+QString receiveError(int mask);
+// ERR150: a selective read without parameters, a meter type without an INFO section.
+QString noDataToRead();
+// ERR540: a quick read of a selection without requests.
+QString emptyQuickRead();
+// ERR160: a plug-in item whose procedure is missing.
+QString addressLineError();
+
+// ERR220: the stored or chosen port name is not a port name.
+QString portNameError(const QString &port);
+// ERR220 during the automatic port search (the search stops).
+QString searchPortNameError(const QString &port);
+// ERR230 after a port search that found no port that opens.
+QString noPortFound();
+// ERR230 when the chosen port failed to open with the system error `code`.
+QString portOpenError(int code);
+// ERR240: the driver refused the start speed.
+QString startSpeedError();
+// WRN610: asked before a file is written over.
+QString overwriteQuestion(const QString &path);
+
+// Information message after the collector accepted its data block (event 120).
+QString collectorProgrammed();
+
+// Status texts of the control window "Инспектор".
+inline const QString kStatusExchange = QStringLiteral("Обмен данными...");
+inline const QString kStatusDone = QStringLiteral("Выполнено");
+inline const QString kStatusTimeout = QStringLiteral("Тайм-аут!");
+inline const QString kStatusProtocolError = QStringLiteral("Ошибка протокола обмена!");
+inline const QString kStatusReceiveError = QStringLiteral("Ошибка приема данных!");
+inline const QString kStatusProgrammed = QStringLiteral("Запрограммировано!");
+inline const QString kStatusSendError = QStringLiteral("Ошибка передачи данных!");
+
+// Action texts of the control window, one per operation.
+inline const QString kActionFullRead = QStringLiteral("Считывание всех параметров...");
+inline const QString kActionSelectiveRead = QStringLiteral("Считывание выборочных параметров...");
+inline const QString kActionQuickRead =
+    QStringLiteral("Быстрое считывание выборочных параметров...");
+inline const QString kActionProgramming = QStringLiteral("Программирование параметров...");
+
+// Wait box texts.
+inline const QString kWaitPlease = QStringLiteral("Пожалуйста, подождите!");
+inline const QString kWaitInformation =
+    QStringLiteral("Обмен данными со счетчиком!\r\nПожалуйста, подождите!");
+
+} // namespace exchangemessages

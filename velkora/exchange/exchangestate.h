@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The exchange state of the main window: which operation runs and what it has gathered so far.
+struct ExchangeState {
+    enum class Operation {
+        None = 0,
+        PortSearch = 1,
+        FullRead = 2,
+        Programming = 3,
+        SelectiveRead = 4,
+        QuickRead = 5,
+        Information = 6,
+    };
+
+    Operation operation = Operation::None;
+    bool fromPlugin = false; // the running exchange was started by a plug-in
+    qint64 received = 0;     // bytes received in the current exchange
+    qint64 transmitted = 0;  // bytes sent in the current exchange
+    QStringList failures;    // failure lines of the last completed list sequence
+    QString selectionName;   // configuration name of the running selective read
+    int writeCount = 0;      // data sets sent by the running programming
+    QStringList quickList;   // line 0 the configuration name, then frames, then answers
+    int quickIndex = 0;
+    QStringList quickResult; // the answers of the last quick read, one line each
+    QString infoMeterType;
+    QStringList infoList; // the six INFO requests, each replaced by its answer
+    int infoIndex = -1;
+};

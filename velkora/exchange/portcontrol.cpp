@@ -1,0 +1,149 @@
+#include "velkora/exchange/portcontrol.h"
+
+#include "velkora/exchange/exchangedriver.h"
+#include "velkora/exchange/exchangehost.h"
+#include "velkora/exchange/exchangemessages.h"
+#include "velkora/exchange/portsettings.h"
+#include "velkora/exchange/tportconfigform.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+
+namespace {
+
+enum StatusPanel { PortPanel = 0, SpeedPanel = 1, RtsPanel = 2, CheckCodePanel = 3 };
+
+} // namespace
+
+PortControl::PortControl(ExchangeHost &host, ExchangeDriver &driver, ExchangeState &state,
+                         const QStringList &ports)
+    : mHost(host), mDriver(driver), mState(state), mForm(new TPortConfigForm(ports, host.frame())) {
+    mApply = QObject::connect(mForm, &TPortConfigForm::applyRequested, mForm, [this] { apply(); });
+}
+
+PortControl::~PortControl() {
+    QObject::disconnect(mApply);
+}
+
+QString PortControl::portName() const {
+    return mForm ? mForm->portName() : QString();
+}
+
+QString PortControl::startSpeedText() const {
+    return mForm ? mForm->startSpeedText() : QString();
+}
+
+QString PortControl::speedText(int index) const {
+    return mForm ? mForm->speedText(index) : QString();
+}
+
+bool PortControl::onlyStartSpeed() const {
+    return mForm && mForm->onlyStartSpeed();
+}
+
+void PortControl::start() {
+    const PortSettings stored = PortSettings::load(mHost.settings());
+    const int speeds = mForm->speedCombo()->count();
+    mForm->speedCombo()->setCurrentIndex(
+        stored.baudRate >= 0 && stored.baudRate < speeds ? stored.baudRate : 0);
+    mForm->deviceEdit()->setText(stored.device);
+    setControlBarEnabled(false);
+    if (!stored.device.isEmpty()) {
+        openChosen();
+    } else if (stored.port >= 0 && stored.port < mForm->portCombo()->count()) {
+        mForm->portCombo()->setCurrentIndex(stored.port);
+        openChosen();
+    } else {
+        mSearchIndex = -1;
+        mState.operation = ExchangeState::Operation::PortSearch;
+        tryNextPort();
+    }
+}
+
+void PortControl::apply() {
+    mHost.setStatusText(PortPanel, QStringLiteral("ERR"));
+    mHost.setStatusText(SpeedPanel, QStringLiteral("ERR"));
+    openChosen();
+}
+
+void PortControl::openChosen() {
+    const QString name = portName();
+    if (!isPortName(name)) {
+        mHost.errorBox(exchangemessages::portNameError(name));
+        return;
+    }
+    storeStartSpeed();
+    passLineOptions();
+    mDriver.setPortOpen(name);
+}
+
+bool PortControl::storeStartSpeed() {
+    const int speed = mForm->speedCombo()->currentIndex();
+    if (!mDriver.setStartBaudRate(speed)) {
+        mHost.errorBox(exchangemessages::startSpeedError());
+        return false;
+    }
+    PortSettings settings;
+    settings.port = mForm->portCombo()->currentIndex();
+    settings.baudRate = speed;
+    settings.device = mForm->deviceEdit()->text().trimmed();
+    SettingsStore store = mHost.settings();
+    settings.save(store);
+    mHost.setStatusText(SpeedPanel, startSpeedText());
+    return true;
+}
+
+void PortControl::passLineOptions() {
+    const ExchangeOptions options = mHost.exchangeOptions();
+    mDriver.setRtsControl(options.rtsDirect);
+    mDriver.setControlCode(options.bcc);
+}
+
+void PortControl::tryNextPort() {
+    ++mSearchIndex;
+    if (mSearchIndex >= mForm->portCombo()->count()) {
+        mState.operation = ExchangeState::Operation::None;
+        mHost.errorBox(exchangemessages::noPortFound());
+        return;
+    }
+    mForm->portCombo()->setCurrentIndex(mSearchIndex);
+    const QString name = portName();
+    if (!isPortName(name)) {
+        mState.operation = ExchangeState::Operation::None;
+        mHost.errorBox(exchangemessages::searchPortNameError(name));
+        return;
+    }
+    mDriver.setPortOpen(name);
+}
+
+void PortControl::portReady() {
+    if (mState.operation == ExchangeState::Operation::PortSearch) {
+        storeStartSpeed();
+        passLineOptions();
+    }
+    mState.operation = ExchangeState::Operation::None;
+    mHost.dataBuffer().filled = false;
+    const ExchangeOptions options = mHost.exchangeOptions();
+    mHost.setStatusText(PortPanel, portName());
+    mHost.setStatusText(RtsPanel,
+                        options.rtsDirect ? QStringLiteral("RTS=1") : QStringLiteral("RTS=0"));
+    mHost.setStatusText(CheckCodePanel,
+                        options.bcc ? QStringLiteral("BCC") : QStringLiteral("CRC"));
+    setControlBarEnabled(true);
+}
+
+void PortControl::portFailure(int code) {
+    mHost.dataBuffer().filled = false;
+    // Disabled before the next step: a later port of the search that opens enables it again.
+    setControlBarEnabled(false);
+    if (mState.operation == ExchangeState::Operation::PortSearch)
+        tryNextPort();
+    else
+        mHost.errorBox(exchangemessages::portOpenError(code));
+}
+
+void PortControl::setControlBarEnabled(bool on) {
+    if (QWidget *bar = mHost.controlBar())
+        bar->setEnabled(on);
+}

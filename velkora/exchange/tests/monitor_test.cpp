@@ -1,0 +1,237 @@
+// The exchange monitor: transmit and receive lines, search, the search hint, follow mode, the
+// pop-up menu, saving and the detail view.
+#include "exchangetesting.h"
+
+#include "velkora/exchange/tmonitorpanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class Monitor : public ExchangeFixture {
+protected:
+    void SetUp() override {
+        makeExchange();
+        mMonitor = mExchange->monitor();
+        mHost->show();
+    }
+    QAction *menuItem(const QString &caption) const {
+        for (QAction *action : mMonitor->popupMenu()->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
+    void select(int from, int to) {
+        QTextCursor cursor(mMonitor->textView()->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        mMonitor->textView()->setTextCursor(cursor);
+    }
+
+    TMonitorPanel *mMonitor = nullptr;
+};
+
+TEST_F(Monitor, SitsBesideTheClientAreaWithinItsWidthLimits) {
+    EXPECT_FALSE(mMonitor->isVisible());
+    auto *handle = mHost->findChild<QSplitterHandle *>(QStringLiteral("MonitorSplitter"));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(handle->isVisible());
+    EXPECT_EQ(mMonitor->minimumWidth(), 179);
+    EXPECT_EQ(mMonitor->maximumWidth(), 400);
+    EXPECT_NE(mHost->findChild<QMdiArea *>(), nullptr);
+
+    mHost->monitorMenuItem()->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mMonitor->isVisible());
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_TRUE(mHost->monitorIcon()->isVisible());
+    mMonitor->findChild<QToolButton *>(QStringLiteral("MonitorCloseButton"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mMonitor->isVisible());
+    EXPECT_FALSE(handle->isVisible());
+    // The icon on the status bar brings it back.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(mHost->monitorIcon(), &press);
+    EXPECT_TRUE(mMonitor->isVisible());
+    mHost->monitorMenuItem()->setChecked(false);
+    EXPECT_FALSE(mMonitor->isVisible());
+    EXPECT_FALSE(mHost->monitorIcon()->isVisible());
+}
+
+TEST_F(Monitor, FramesBeginTheirOwnLineAndChunksFollowTheMark) {
+    mMonitor->transmit("\x01R1\x02TIME_()\x03\x05");
+    mMonitor->receive("\x02TIME_(12:");
+    mMonitor->receive("30:00)\x03\x07");
+    mMonitor->transmit("\x01"
+                       "B0\x03q");
+    EXPECT_TRUE(mMonitor->isVisible());
+    EXPECT_EQ(mMonitor->text(), QStringLiteral(">☺R1☻TIME_()♥♣\n<☻TIME_(12:30:00)♥•\n>☺B0♥q\n"));
+}
+
+TEST_F(Monitor, ACheckByteOfZeroShowsAs0xFF) {
+    mMonitor->transmit(QByteArray("\x01"
+                                  "B0\x03\x00",
+                                  5));
+    EXPECT_EQ(mMonitor->bytes(), QByteArray(">\x01"
+                                            "B0\x03\xFF\r\n",
+                                            8));
+}
+
+TEST_F(Monitor, CrLfSplitBetweenChunksIsOneLineBreak) {
+    mMonitor->receive("A\r");
+    mMonitor->receive("\nB");
+    EXPECT_EQ(mMonitor->bytes(), QByteArray("A\r\nB"));
+    EXPECT_EQ(mMonitor->text(), QStringLiteral("A\nB"));
+}
+
+TEST_F(Monitor, SearchRunsForwardFromTheSelectionInAnyCase) {
+    mMonitor->receive("abc xyz ABC");
+    mMonitor->findEdit()->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(mMonitor->search());
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectionStart(), 0);
+    ASSERT_TRUE(mMonitor->search());
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectionStart(), 8);
+    EXPECT_FALSE(mMonitor->search());
+
+    // "xyz" occurs only before the selection: nothing is found and the selection stays.
+    mMonitor->findEdit()->setText(QStringLiteral("xyz"));
+    EXPECT_FALSE(mMonitor->search());
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectionStart(), 8);
+}
+
+TEST_F(Monitor, EnterInTheSearchEditSearchesAndKeepsTheFocusThere) {
+    mHost->activateWindow();
+    mMonitor->show();
+    mMonitor->receive("one two");
+    mMonitor->findEdit()->setText(QStringLiteral("TWO"));
+    mMonitor->findEdit()->setFocus();
+    Q_EMIT mMonitor->findEdit()->returnPressed();
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectedText(), QStringLiteral("two"));
+}
+
+TEST_F(Monitor, SearchHintHidesUnderTheMouseAndComesBackOnTheTimer) {
+    mMonitor->show();
+    QLabel *hint = mMonitor->findHint();
+    auto *timer = mMonitor->findChild<QTimer *>(QStringLiteral("MonitorTimer"));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Поиск по монитору"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(hint, &enter);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(timer->isActive());
+
+    mMonitor->findEdit()->setText(QStringLiteral("x"));
+    EXPECT_FALSE(timer->isActive());
+    mMonitor->findEdit()->clear();
+    EXPECT_TRUE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(Monitor, FollowModeTogglesWithItsButton) {
+    auto *follow = mMonitor->findChild<QToolButton *>(QStringLiteral("LookForMonitorBtn"));
+    EXPECT_EQ(follow->toolTip(), QStringLiteral("Слежение за монитором"));
+    EXPECT_EQ(follow->statusTip(), QStringLiteral("Отображать последние полученные данные"));
+    follow->click();
+    EXPECT_TRUE(mMonitor->followMode());
+    EXPECT_TRUE(follow->isChecked());
+    mMonitor->receive("data");
+    // Following keeps the last character selected, in view.
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectedText(), QStringLiteral("a"));
+    follow->click();
+    EXPECT_FALSE(mMonitor->followMode());
+    EXPECT_FALSE(follow->isChecked());
+}
+
+TEST_F(Monitor, ToolPanelPlacesItsCloseButtonAndTitle) {
+    mMonitor->show();
+    QWidget *tools = mMonitor->findChild<QWidget *>(QStringLiteral("MonitorToolPanel"));
+    tools->resize(300, 49);
+    EXPECT_EQ(tools->height(), 49);
+    EXPECT_EQ(mMonitor->findChild<QToolButton *>(QStringLiteral("MonitorCloseButton"))->x(), 281);
+    EXPECT_EQ(mMonitor->findChild<QLabel *>(QStringLiteral("MonitorTitleLabel"))->x(), 124);
+}
+
+TEST_F(Monitor, CopyAndDetailNeedASelection) {
+    mMonitor->receive("0123456789");
+    mMonitor->updateMenu();
+    EXPECT_FALSE(menuItem(QStringLiteral("Копировать"))->isEnabled());
+    EXPECT_FALSE(menuItem(QStringLiteral("Подробно..."))->isEnabled());
+    EXPECT_TRUE(menuItem(QStringLiteral("Выделить все"))->isEnabled());
+    menuItem(QStringLiteral("Выделить все"))->trigger();
+    mMonitor->updateMenu();
+    EXPECT_TRUE(menuItem(QStringLiteral("Копировать"))->isEnabled());
+    EXPECT_TRUE(menuItem(QStringLiteral("Подробно..."))->isEnabled());
+}
+
+TEST_F(Monitor, DetailOfTheSelectionIsAChildWindowWithTheDump) {
+    mMonitor->receive(QByteArray("\x01R1\x02TIME_()\x03"
+                                 "0123456x",
+                                 20));
+    select(0, 20);
+    menuItem(QStringLiteral("Подробно..."))->trigger();
+    const QList<QMdiSubWindow *> children = mHost->clientArea()->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0]->windowTitle(),
+              QStringLiteral("Детальный просмотр данных монитора обмена"));
+    auto *detail = children[0]->findChild<QPlainTextEdit *>(QStringLiteral("DetailText"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isReadOnly());
+    const QStringList rows = detail->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(rows.size(), 3); // two rows and the end after the last line break
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("0000\t01 52 31 02")));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0010\t34 35 36 78 ")));
+    EXPECT_EQ(mHost->progressBar()->value(), 0);
+    EXPECT_EQ(mHost->progressBar()->maximum(), 20);
+}
+
+TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.txt"));
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        EXPECT_NE(files, nullptr);
+        if (!files)
+            return 0;
+        EXPECT_EQ(files->defaultSuffix(), QStringLiteral("txt"));
+        EXPECT_EQ(files->nameFilters(), QStringList{QStringLiteral("Текстовый документ (*.txt)")});
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    mMonitor->transmit("/?!\r\n");
+    menuItem(QStringLiteral("Сохранить как..."))->trigger();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray(">/?!\r\n\r\n"));
+    written.close();
+    EXPECT_TRUE(mHost->messages.isEmpty());
+
+    mMonitor->clearText();
+    mMonitor->receive("other");
+    mHost->questionAnswer = false;
+    menuItem(QStringLiteral("Сохранить как..."))->trigger();
+    ASSERT_EQ(mHost->messageTexts(QStringLiteral("question")).size(), 1);
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("question"))[0],
+              QStringLiteral("WRN610\r\nФайл существует!\r\n") + path +
+                  QStringLiteral("\r\nПереписать?"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray(">/?!\r\n\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The port configuration with a recording driver: the stored port or the search at start, the
+// dialog's OK, the outcome of every open on the status bar and the main control bar.
+#include "exchangetesting.h"
+
+#include "velkora/exchange/portcontrol.h"
+#include "velkora/exchange/portsettings.h"
+#include "velkora/exchange/tportconfigform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using Operation = ExchangeState::Operation;
+
+const QStringList kThreePorts = {QStringLiteral("ttyS0"), QStringLiteral("ttyS1"),
+                                 QStringLiteral("ttyUSB0")};
+
+class PortConfig : public ExchangeFixture {
+protected:
+    void SetUp() override { makeExchange(); }
+    void store(int port, int baudRate, const QString &device = {}) {
+        PortSettings{port, baudRate, device}.save(mStore);
+    }
+    QStringList opened() const {
+        QStringList devices;
+        for (const QString &call : mDriver->calls)
+            if (call.startsWith(QStringLiteral("open ")))
+                devices.append(call.mid(5));
+        return devices;
+    }
+    TPortConfigForm *form() const { return mExchange->portConfigForm(); }
+    void clickOk() { form()->okButton()->click(); }
+};
+
+TEST_F(PortConfig, StoredPortOpensWithItsSettings) {
+    store(1, 5);
+    mHost->options.rtsDirect = false;
+    mHost->options.bcc = false;
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(mDriver->calls, (QStringList{QStringLiteral("speed 5"), QStringLiteral("rts 0"),
+                                           QStringLiteral("bcc 0"), QStringLiteral("open ttyS1")}));
+    EXPECT_EQ(mHost->status[0], QStringLiteral("ttyS1"));
+    EXPECT_EQ(mHost->status[1], QStringLiteral("9600 "));
+    EXPECT_EQ(mHost->status[2], QStringLiteral("RTS=0"));
+    EXPECT_EQ(mHost->status[3], QStringLiteral("CRC"));
+    EXPECT_TRUE(mHost->controlBar()->isEnabled());
+    EXPECT_EQ(form()->windowTitle(), QStringLiteral("Настройка СОМ - порта"));
+    EXPECT_EQ(form()->speedCombo()->count(), 10);
+    EXPECT_FALSE(form()->onlyStartSpeedBox()->isChecked());
+}
+
+TEST_F(PortConfig, StoredPortBeyondTheListStartsTheSearchAtTheFirstPort) {
+    store(5, 2);
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("ttyS0")});
+    EXPECT_EQ(mExchange->state().operation, Operation::None);
+    // The port found is stored with the start speed.
+    EXPECT_EQ(PortSettings::load(mStore).port, 0);
+    EXPECT_EQ(PortSettings::load(mStore).baudRate, 2);
+    EXPECT_EQ(mHost->status[0], QStringLiteral("ttyS0"));
+    EXPECT_EQ(mHost->status[1], QStringLiteral("1200 "));
+    EXPECT_TRUE(mHost->messages.isEmpty());
+}
+
+TEST_F(PortConfig, SearchGoesOnPastPortsThatFailWithoutAMessage) {
+    mDriver->openResults.insert(QStringLiteral("ttyS0"), 16);
+    mDriver->openResults.insert(QStringLiteral("ttyS1"), 13);
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(opened(), kThreePorts);
+    EXPECT_TRUE(mHost->messages.isEmpty());
+    EXPECT_EQ(PortSettings::load(mStore).port, 2);
+    // Opened at last: the bar stays enabled though earlier ports failed.
+    EXPECT_TRUE(mHost->controlBar()->isEnabled());
+}
+
+TEST_F(PortConfig, SearchWhereEveryPortFailsShowsOneMessageWithoutACode) {
+    for (const QString &port : kThreePorts)
+        mDriver->openResults.insert(port, 16);
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(opened(), kThreePorts);
+    EXPECT_EQ(
+        mHost->messageTexts(QStringLiteral("error")),
+        QStringList{QStringLiteral("ERR230\r\nОшибка настройки COM - порта либо порт занят!")});
+    EXPECT_EQ(mExchange->state().operation, Operation::None);
+    EXPECT_FALSE(mHost->controlBar()->isEnabled());
+    EXPECT_EQ(PortSettings::load(mStore).port, -1);
+}
+
+TEST_F(PortConfig, SearchStopsAtAPortWithoutANumber) {
+    mExchange->createPortConfig({QStringLiteral("printer"), QStringLiteral("ttyS0")});
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_EQ(
+        mHost->messageTexts(QStringLiteral("error")),
+        QStringList{QStringLiteral("ERR220\r\nОшибка определения COM - порта!\r\nПорт - printer")});
+    EXPECT_EQ(mExchange->state().operation, Operation::None);
+}
+
+TEST_F(PortConfig, StoredDevicePathIsOpenedInPlaceOfTheList) {
+    store(-1, 5, QStringLiteral("/dev/null"));
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("/dev/null")});
+    EXPECT_EQ(form()->deviceEdit()->text(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(mHost->status[0], QStringLiteral("/dev/null"));
+    EXPECT_EQ(PortSettings::load(mStore).device, QStringLiteral("/dev/null"));
+}
+
+TEST_F(PortConfig, ChoosingTheSpeed57600Stores8) {
+    store(0, 0);
+    mExchange->createPortConfig(kThreePorts);
+    form()->speedCombo()->setCurrentText(QStringLiteral("57600"));
+    clickOk();
+    EXPECT_EQ(PortSettings::load(mStore).baudRate, 8);
+    EXPECT_EQ(mDriver->calls.filter(QStringLiteral("speed")).last(), QStringLiteral("speed 8"));
+    EXPECT_EQ(mHost->status[1], QStringLiteral("57600"));
+}
+
+TEST_F(PortConfig, ChosenPortThatFailsShowsTheSystemCodeAndDisablesTheBar) {
+    store(0, 0);
+    mExchange->createPortConfig(kThreePorts);
+    ASSERT_TRUE(mHost->controlBar()->isEnabled());
+    mDriver->openResults.insert(QStringLiteral("ttyUSB0"), 2);
+    form()->portCombo()->setCurrentIndex(2);
+    clickOk();
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")),
+              QStringList{QStringLiteral("ERR230\r\nОшибка настройки COM - порта либо порт занят!"
+                                         "\r\n[Ошибка: 2]")});
+    EXPECT_FALSE(mHost->controlBar()->isEnabled());
+    EXPECT_EQ(mHost->status[0], QStringLiteral("ERR"));
+    // The choice was stored before the open: the next start tries it again.
+    EXPECT_EQ(PortSettings::load(mStore).port, 2);
+}
+
+TEST_F(PortConfig, TypedPathThatIsNoPortIsRefused) {
+    store(0, 0);
+    mExchange->createPortConfig(kThreePorts);
+    mDriver->calls.clear();
+    form()->deviceEdit()->setText(QStringLiteral("/dev/velkora-missing"));
+    clickOk();
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")),
+              QStringList{QStringLiteral("ERR220\r\nОшибка определения порта!\r\nПорт - "
+                                         "/dev/velkora-missing")});
+    EXPECT_TRUE(mDriver->calls.isEmpty());
+}
+
+TEST_F(PortConfig, RefusedStartSpeedIsNotStored) {
+    mDriver->acceptSpeed = false;
+    store(1, 3);
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")),
+              QStringList{QStringLiteral("ERR240\r\nОшибка записи начальной скорости!")});
+    EXPECT_TRUE(mHost->status[1].isEmpty());
+    // The port is opened all the same.
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("ttyS1")});
+}
+
+TEST_F(PortConfig, OkNeedsAPortAndASpeed) {
+    mExchange->createPortConfig({});
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")).size(), 1);
+    form()->show();
+    EXPECT_FALSE(form()->okButton()->isEnabled());
+    form()->deviceEdit()->setText(QStringLiteral("/dev/pts/9"));
+    EXPECT_TRUE(form()->okButton()->isEnabled());
+    form()->speedCombo()->setCurrentIndex(-1);
+    EXPECT_FALSE(form()->okButton()->isEnabled());
+    form()->hide();
+}
+
+TEST_F(PortConfig, OnlyTheStartSpeedTurnsTheSpeedChangeOff) {
+    store(0, 0);
+    mExchange->createPortConfig(kThreePorts);
+    mHost->options.identDialog = false;
+    mExchange->readMeter();
+    form()->onlyStartSpeedBox()->setChecked(true);
+    mExchange->readMeter();
+    const QStringList readouts = mDriver->calls.filter(QStringLiteral("readout"));
+    EXPECT_EQ(readouts, (QStringList{QStringLiteral("readout  1"), QStringLiteral("readout  0")}));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The control window "Инспектор", the programming result window and the information window.
+#include "velkora/exchange/tcontrolform.h"
+#include "velkora/exchange/tinfoform.h"
+#include "velkora/exchange/tprogrepform.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString label(QWidget &window, const char *name) {
+    auto *found = window.findChild<QLabel *>(QString::fromLatin1(name));
+    return found ? found->text() : QStringLiteral("<missing>");
+}
+
+TEST(ControlForm, ShowsTheOperationAndCountsSeconds) {
+    QWidget main;
+    main.resize(800, 600);
+    QPointer<TControlForm> control = new TControlForm(&main);
+    EXPECT_EQ(control->windowTitle(), QStringLiteral("Инспектор"));
+    EXPECT_EQ(control->size(), QSize(368, 138));
+    EXPECT_TRUE(control->windowFlags() & Qt::WindowStaysOnTopHint);
+    control->open(QStringLiteral("ttyUSB0"), QStringLiteral("300 "),
+                  QStringLiteral("Считывание всех параметров..."),
+                  QStringLiteral("Обмен данными..."));
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(label(*control, "PortLabel"), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(label(*control, "StartBaudLabel"), QStringLiteral("300 "));
+    EXPECT_EQ(label(*control, "WorkBaudLabel"), QString());
+    EXPECT_EQ(label(*control, "StatusLabel"), QStringLiteral("Обмен данными..."));
+    EXPECT_EQ(label(*control, "CountLabel"), QStringLiteral("0"));
+    EXPECT_EQ(label(*control, "TimeLabel"), QStringLiteral("0:00:00"));
+    auto *timer = control->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    for (int second = 0; second < 5; ++second)
+        control->tick();
+    EXPECT_EQ(label(*control, "TimeLabel"), QStringLiteral("0:00:05"));
+    for (int second = 0; second < 3600; ++second)
+        control->tick();
+    EXPECT_EQ(label(*control, "TimeLabel"), QStringLiteral("1:00:05"));
+
+    control->setNormalStyle();
+    EXPECT_FALSE(control->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(control->isVisible());
+    control->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(control.isNull());
+}
+
+TEST(ProgRepForm, DetailsButtonUncoversTheGrid) {
+    TProgRepForm form(10,
+                      {QStringLiteral("SNUMB(1)~~~(ERR13"), QStringLiteral("MODEL(3)~~~(ERR13")});
+    EXPECT_EQ(form.height(), 146);
+    QTableWidget *grid = form.errorList();
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Параметр"));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Ошибка"));
+    auto *details = form.findChild<QPushButton *>(QStringLiteral("OpenListBtn"));
+    EXPECT_EQ(details->text(), QStringLiteral("Подробно"));
+    details->click();
+    EXPECT_EQ(form.height(), 287);
+    details->click();
+    EXPECT_EQ(form.height(), 146);
+    EXPECT_EQ(label(form, "OkParLabel"), QStringLiteral("8"));
+    EXPECT_EQ(label(form, "CancelParLabel"), QStringLiteral("2"));
+}
+
+TEST(InfoForm, HasItsNamedReadOnlyFields) {
+    TInfoForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Информация о счетчике"));
+    form.setMeterType(QStringLiteral("kx410v6_3"));
+    form.setField(1, QStringLiteral("нет данных"));
+    form.setStateLines({QStringLiteral("a"), QStringLiteral("b")});
+    for (const char *name : {"iTypeEdit", "iEdit0", "iEdit1", "iEdit2", "iEdit3", "iEdit4"}) {
+        auto *edit = form.findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_TRUE(edit->isReadOnly());
+    }
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("iEdit1"))->text(),
+              QStringLiteral("нет данных"));
+    EXPECT_EQ(form.findChild<QPlainTextEdit *>(QStringLiteral("iEdit5"))->toPlainText(),
+              QStringLiteral("a\nb"));
+}
+
+} // namespace
