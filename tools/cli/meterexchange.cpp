@@ -45,10 +45,11 @@ std::optional<CliError> MeterExchange::open() {
     SetControlCode(b16(mLink.bcc));
     if (mLink.answerTimeoutMs > 0)
         SetTimerInterval(mLink.answerTimeoutMs);
-    if (SetStartBaudRate(mLink.startSpeed) != MlTrue32)
-        return CliError{ExitCode::PortFailed, exchangemessages::startSpeedFailed()};
-    const bool called = SetPortOpen(mPort.toLocal8Bit()) == MlTrue16;
+    const bool speedSet = SetStartBaudRate(mLink.startSpeed) == MlTrue32;
+    const bool called = speedSet && SetPortOpen(mPort.toLocal8Bit()) == MlTrue16;
     driverhost::setHandler({});
+    if (!speedSet)
+        return CliError{ExitCode::PortFailed, exchangemessages::startSpeedFailed()};
     // The open result arrives as event 190 before SetPortOpen returns.
     if (!called || !openResult || *openResult != 0)
         return CliError{ExitCode::PortFailed,
