@@ -3,6 +3,7 @@
 #include "meterlink/meterlink.h"
 
 #include "common/cp1251.h"
+#include "common/moduleversion.h"
 #include "meterlink/qtlinkclock.h"
 #include "meterlink/qtlinkport.h"
 #include "meterlink/tiecform.h"
@@ -10,6 +11,8 @@
 #include <dlfcn.h>
 
 #include <memory>
+
+VELKORA_MODULE_VERSION(VELKORA_VERSION)
 
 namespace {
 

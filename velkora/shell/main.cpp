@@ -6,6 +6,8 @@
 #include <QCommandLineParser>
 
 int main(int argc, char **argv) {
+    StartOptions options;
+    options.started.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkora"));
     QCommandLineParser parser;
@@ -17,5 +19,7 @@ int main(int argc, char **argv) {
     parser.addOptions({home, measure});
     parser.addHelpOption();
     parser.process(app);
-    return runShell(StartOptions{parser.value(home), parser.isSet(measure)});
+    options.home = parser.value(home);
+    options.measureStartup = parser.isSet(measure);
+    return runShell(options);
 }

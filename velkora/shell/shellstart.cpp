@@ -56,8 +56,6 @@ QString homeFolder(const StartOptions &options) {
 }
 
 int runShell(const StartOptions &options) {
-    QElapsedTimer started;
-    started.start();
     QApplication::setWindowIcon(programIcon());
 
     auto *splash = new TSplashForm;
@@ -91,7 +89,7 @@ int runShell(const StartOptions &options) {
     if (options.measureStartup) {
         QTimer::singleShot(0, &main, [&] {
             std::printf("start to main window: %lld ms\n",
-                        static_cast<long long>(started.elapsed()));
+                        static_cast<long long>(options.started.elapsed()));
             std::fflush(stdout);
             main.close();
             QApplication::quit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 // How the program was started: a home folder that overrides the settings (development runs and
@@ -7,6 +8,7 @@
 struct StartOptions {
     QString home;
     bool measureStartup = false;
+    QElapsedTimer started; // running since the process began
 };
 
 // The program from the splash to the end of the message loop; the exit code.

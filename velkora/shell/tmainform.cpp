@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -36,6 +37,24 @@ TMainForm *gCurrent = nullptr;
 
 constexpr int kPanelWidths[] = {50, 50, 45, 25, 30, 300, 128, 100};
 enum StatusPanel { MonitorPanel = 4, HintPanel = 5, ProgressPanel = 6 };
+
+// The picture of the help button: a question mark on a blue disc.
+QIcon helpIcon() {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(30, 90, 180));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(2, 2, 20, 20);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(pixmap);
+}
 
 void letPendingEventsRun() {
     QCoreApplication::processEvents();
@@ -167,7 +186,9 @@ void TMainForm::createToolBars() {
     toolButton(helpBar,
                commandAction("HelpAction", QStringLiteral("Справка|Открыть справку по программе"),
                              QStyle::SP_DialogHelpButton, &TMainForm::showHelp),
-               "HelpBtn");
+               "HelpBtn")
+        ->defaultAction()
+        ->setIcon(helpIcon());
 
     mControlBar = addToolBar(QStringLiteral("MainControlBar"));
     mControlBar->setObjectName(QStringLiteral("MainControlBar"));
@@ -277,8 +298,14 @@ QLabel *TMainForm::statusPanel(int index) const {
 }
 
 void TMainForm::setStatusText(int panel, const QString &text) {
-    if (QLabel *label = statusPanel(panel))
-        label->setText(text);
+    QLabel *label = statusPanel(panel);
+    if (!label)
+        return;
+    label->setText(text);
+    // The panels keep their widths unless a text needs more in this font.
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 6;
+    if (panel != HintPanel)
+        label->setFixedWidth(std::max(kPanelWidths[panel], needed));
 }
 
 void TMainForm::setMonitorFontName(const QString &name) {

@@ -7,6 +7,7 @@
 #include "velkora/shell/tsplashform.h"
 
 #include <memory>
+#include <QEvent>
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +23,7 @@ class QToolButton;
 class SystemModules;
 class TConfigForm;
 class TDataMain;
+class TQuickReportPanelForm;
 class TSplashForm;
 
 // What the main window is created with: the home folder, the login's access level, the settings
@@ -99,6 +101,18 @@ public:
     void closeAll();
     void newProgram();
     void selectParameters();
+    // "&Отобразить отчет": the wait box, the close-previous rule for report previews, then the
+    // report of the data buffer through WM_USER+1.
+    void showBufferReport();
+    // "&Загрузить отчет": a saved report in a new preview window.
+    void loadReport();
+
+    // The hidden report panel (made by start()), which builds and shows the reports.
+    TQuickReportPanelForm *reportPanel() const { return mReportPanel; }
+    // Messages posted to the main window: WM_USER, the report preview of the separate report
+    // list (the panel's); WM_USER+1, the report preview of the data buffer.
+    static constexpr QEvent::Type kSeparateReportEvent = QEvent::Type(QEvent::User);
+    static constexpr QEvent::Type kBufferReportEvent = QEvent::Type(QEvent::User + 1);
 
 protected:
     bool event(QEvent *event) override;
@@ -119,6 +133,7 @@ private:
     QString askBufferFile(bool saving);
     bool chooseMeterType(const QString &mask, QString &type);
     void closeQuery();
+    void createReportPanel();
 
     TDataMain *mData;
     ShellSetup mSetup;
@@ -135,6 +150,7 @@ private:
     QPointer<TConfigForm> mConfig;
     QPointer<TSplashForm> mSplash;
     QPointer<QWidget> mHelp;
+    TQuickReportPanelForm *mReportPanel = nullptr;
     QFont mMonitorFont;
     QString mCurrentProgramType;
     QString mSelectionType;
