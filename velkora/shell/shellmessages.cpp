@@ -1,5 +1,6 @@
 #include "velkora/shell/shellmessages.h"
 
+#include "velkora/exchange/exchangemessages.h"
 #include "velkora/shell/programinfo.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,7 @@ QString helpMissingError(const QString &home) {
 }
 
 QString emptyQuickReadError() {
-    return QStringLiteral("ERR540\r\nНет данных!");
+    return exchangemessages::emptyQuickRead();
 }
 
 void error(QWidget *parent, const QString &text) {

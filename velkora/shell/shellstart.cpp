@@ -1,6 +1,7 @@
 #include "velkora/shell/shellstart.h"
 
 #include "common/settingskeys.h"
+#include "velkora/exchange/mainexchange.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
@@ -84,6 +85,8 @@ int runShell(const StartOptions &options) {
     }
     TConfigForm config(store, sinkOf(main, setup.driver), &main);
     main.setConfigForm(&config);
+    // The port settings: the stored port is opened, or the system's ports are searched.
+    main.exchange().createPortConfig(MainExchange::systemPorts());
     main.show();
     main.setSplash(splash);
     if (options.measureStartup) {

@@ -1,6 +1,8 @@
 #include "velkora/shell/tmainform.h"
 
 #include "common/pathci.h"
+#include "velkora/exchange/exchangedriver.h"
+#include "velkora/exchange/mainexchange.h"
 #include "velkora/layouts/description/meterdescription.h"
 #include "velkora/layouts/loader/moduletable.h"
 #include "velkora/layouts/loader/systemmodules.h"
@@ -79,6 +81,7 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     createToolBars();
     createStatusBar();
     connectCommands();
+    mExchange = std::make_unique<MainExchange>(*this, std::make_unique<ExchangeDriver>());
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -226,20 +229,20 @@ void TMainForm::createStatusBar() {
     mProgress->hide();
 }
 
+QAction *TMainForm::command(const char *name) const {
+    QAction *action = mData->item(QString::fromLatin1(name));
+    return action ? action : mData->action(QString::fromLatin1(name));
+}
+
 void TMainForm::connectLater(const char *item) {
-    QAction *action = mData->item(QString::fromLatin1(item));
-    if (!action)
-        action = mData->action(QString::fromLatin1(item));
+    QAction *action = command(item);
     connect(action, &QAction::triggered, this,
             [this, action] { shellmessages::notAvailable(this, action->text()); });
 }
 
 void TMainForm::connectCommands() {
-    const auto on = [this](const char *name, void (TMainForm::*command)()) {
-        QAction *action = mData->item(QString::fromLatin1(name));
-        if (!action)
-            action = mData->action(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, command);
+    const auto on = [this](const char *name, void (TMainForm::*slot)()) {
+        connect(command(name), &QAction::triggered, this, slot);
     };
     on("SaveBufferAction", &TMainForm::saveBuffer);
     on("LoadBufFileMenu", &TMainForm::loadBuffer);
@@ -256,18 +259,20 @@ void TMainForm::connectCommands() {
     on("Close_WindowsMenu", &TMainForm::closeAll);
     on("Help_HelpMenu", &TMainForm::showHelp);
     on("About_HelpMenu", &TMainForm::showAbout);
-    // The windows and exchanges behind these come with the exchange, programming and report
-    // parts of the program.
+    // The meter exchange (its monitor follows the check item "&Монитор" by itself).
+    const auto exchange = [this](const char *name, void (MainExchange::*slot)()) {
+        connect(command(name), &QAction::triggered, this, [this, slot] { (*mExchange.*slot)(); });
+    };
+    exchange("Action_ReadMenu", &MainExchange::readMeter);
+    exchange("Action_SomeRead", &MainExchange::readSelection);
+    exchange("Action_QuickSome", &MainExchange::quickReadSelection);
+    exchange("Action_WriteMeter", &MainExchange::writeMeter);
+    exchange("Info_MeterMenu", &MainExchange::information);
+    exchange("Port_ConfigMenu", &MainExchange::showPortConfig);
+    // The windows behind these come with the programming and report parts of the program.
     for (const char *item :
-         {"Action_ReadMenu", "FileProgram_MeterMenu", "Action_ProgFromBuf", "Action_SomeRead",
-          "Action_QuickSome", "Action_WriteMeter", "Info_MeterMenu", "Action_ShowReport",
-          "LoadReportMenu", "Port_ConfigMenu"})
+         {"FileProgram_MeterMenu", "Action_ProgFromBuf", "Action_ShowReport", "LoadReportMenu"})
         connectLater(item);
-    QAction *monitor = mData->item(QStringLiteral("Monitor_ViewMenu"));
-    connect(monitor, &QAction::triggered, this, [this, monitor] {
-        monitor->setChecked(false);
-        shellmessages::notAvailable(this, monitor->text());
-    });
 }
 
 void TMainForm::applyAccessRestrictions() {
@@ -310,11 +315,57 @@ void TMainForm::setStatusText(int panel, const QString &text) {
 
 void TMainForm::setMonitorFontName(const QString &name) {
     mMonitorFont.setFamily(name);
+    mExchange->setMonitorFontName(name);
 }
 
 void TMainForm::setMonitorFontSize(int size) {
     if (size > 0)
         mMonitorFont.setPointSize(size);
+    mExchange->setMonitorFontSize(size);
+}
+
+ExchangeOptions TMainForm::exchangeOptions() const {
+    ExchangeOptions options;
+    if (!mConfig)
+        return options;
+    options.reportAfterRead = mConfig->reportAfterRead();
+    options.askReport = mConfig->askReport();
+    options.closeReports = mConfig->closeReports();
+    options.passwordDialog = mConfig->passwordDialog();
+    options.password = mConfig->meterPassword();
+    options.monitor = mConfig->monitorOnExchange();
+    options.identDialog = mConfig->identDialog();
+    options.bcc = mConfig->bccCheckCode();
+    options.rtsDirect = mConfig->rtsDirect();
+    return options;
+}
+
+DataBufferRef TMainForm::dataBuffer() {
+    return {mBuffer.lines, mBuffer.meterType, mBuffer.filled, mBuffer.modified};
+}
+
+QAction *TMainForm::monitorMenuItem() const {
+    return mData->item(QStringLiteral("Monitor_ViewMenu"));
+}
+
+QWidget *TMainForm::controlBar() const {
+    return mControlBar;
+}
+
+void TMainForm::postBufferReport() {
+    QCoreApplication::postEvent(this, new QEvent(kBufferReportEvent));
+}
+
+void TMainForm::errorBox(const QString &text) {
+    shellmessages::error(this, text);
+}
+
+void TMainForm::informationBox(const QString &text) {
+    shellmessages::information(this, text);
+}
+
+bool TMainForm::questionBox(const QString &text) {
+    return shellmessages::question(this, text);
 }
 
 bool TMainForm::event(QEvent *event) {
@@ -339,11 +390,6 @@ void TMainForm::firstActivation() {
     add->menuAction()->setVisible(!add->actions().isEmpty());
     auto *addBar = findChild<QToolBar *>(QStringLiteral("AddToolBar"));
     mAddToolBarSlot->setVisible(!addBar->actions().isEmpty());
-}
-
-void TMainForm::hostEvent(int code, int value, const QByteArray &text) {
-    ++mHostEvents;
-    mLastHostEvent = code;
 }
 
 void TMainForm::closePrevious(bool optionOn, const char *className) {

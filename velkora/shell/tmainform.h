@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/settingsstore.h"
+#include "velkora/exchange/exchangehost.h"
 #include "velkora/shell/databuffer.h"
 #include "velkora/shell/driverapi.h"
 #include "velkora/shell/tconfigform.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QStyle>
 
+class MainExchange;
 class ModuleTable;
 class QLabel;
 class QMdiArea;
@@ -37,7 +39,7 @@ struct ShellSetup {
 
 // The main window: a multiple-document frame with the data module's menu, the tool bars, the
 // eight-panel status bar, the data buffer and the shell commands.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ExchangeHost {
     Q_OBJECT
 public:
     TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent = nullptr);
@@ -56,36 +58,48 @@ public:
     // The splash window, closed at the first activation (no sooner than 4 s after it was shown).
     void setSplash(TSplashForm *splash);
 
-    const QString &home() const { return mSetup.home; }
+    const QString &home() const override { return mSetup.home; }
     int accessLevel() const { return mSetup.accessLevel; }
     DataBuffer &buffer() { return mBuffer; }
-    QMdiArea *clientArea() const { return mArea; }
+    QMdiArea *clientArea() const override { return mArea; }
     TDataMain *dataModule() const { return mData; }
-    SystemModules &systemModules() { return *mSystem; }
+    SystemModules &systemModules() override { return *mSystem; }
 
     // Status panel `index` (0..7).
     QLabel *statusPanel(int index) const;
-    void setStatusText(int panel, const QString &text);
+    void setStatusText(int panel, const QString &text) override;
     const QFont &monitorFont() const { return mMonitorFont; }
     void setMonitorFontName(const QString &name);
     void setMonitorFontSize(int size);
 
     // Flags that the exchange and the child windows set: a programming window is active; a
     // parameter-selection window is active.
-    void setWriteReady(bool on) { mWriteReady = on; }
-    void setSelectionActive(bool on) { mSelectionActive = on; }
+    void setWriteReady(bool on) override { mWriteReady = on; }
+    void setSelectionActive(bool on) override { mSelectionActive = on; }
     // The idle update of the action list.
     void updateActions();
 
     // The close-previous rule: when `optionOn`, closes every child window of class `className`,
     // last to first, letting pending events run after each close.
-    void closePrevious(bool optionOn, const char *className);
+    void closePrevious(bool optionOn, const char *className) override;
 
-    // A line event of the meter link driver (DDEDataProc). Until the exchange windows exist the
-    // events are only counted and the last one kept.
-    void hostEvent(int code, int value, const QByteArray &text);
-    int hostEventCount() const { return mHostEvents; }
-    int lastHostEvent() const { return mLastHostEvent; }
+    // The meter exchange: the host events of the driver (DDEDataProc), the meter commands, the
+    // monitor and the port configuration.
+    MainExchange &exchange() { return *mExchange; }
+
+    // What the exchange uses of the main window.
+    QMainWindow *frame() override { return this; }
+    SettingsStore settings() const override { return mSetup.store; }
+    ExchangeOptions exchangeOptions() const override;
+    DataBufferRef dataBuffer() override;
+    QProgressBar *progressBar() const override { return mProgress; }
+    QLabel *monitorIcon() const override { return mMonitorImage; }
+    QAction *monitorMenuItem() const override;
+    QWidget *controlBar() const override;
+    void postBufferReport() override;
+    void errorBox(const QString &text) override;
+    void informationBox(const QString &text) override;
+    bool questionBox(const QString &text) override;
 
     // Shell commands.
     void saveBuffer();
@@ -125,6 +139,8 @@ private:
                            void (TMainForm::*command)());
     void createStatusBar();
     void connectCommands();
+    // A menu item or, when no item has the name, an action of the action list.
+    QAction *command(const char *name) const;
     void connectLater(const char *item);
     void applyAccessRestrictions();
     void firstActivation();
@@ -140,6 +156,7 @@ private:
     DataBuffer mBuffer;
     std::unique_ptr<SystemModules> mSystem;
     std::unique_ptr<ModuleTable> mModules;
+    std::unique_ptr<MainExchange> mExchange;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
     QLabel *mMonitorImage = nullptr;
@@ -159,6 +176,4 @@ private:
     bool mActivated = false;
     bool mDriverCreated = false;
     bool mClosed = false;
-    int mHostEvents = 0;
-    int mLastHostEvent = 0;
 };
