@@ -1,5 +1,7 @@
 // Velkora: the service program for multi-function electricity meters.
-//   Velkora [--home FOLDER] [--startup-time]
+//   Velkora [--home FOLDER] [--port DEVICE] [--startup-time]
+#include "common/settingsstore.h"
+#include "velkora/exchange/portsettings.h"
 #include "velkora/shell/shellstart.h"
 
 #include <QApplication>
@@ -16,9 +18,18 @@ int main(int argc, char **argv) {
                                   QStringLiteral("folder"));
     const QCommandLineOption measure(QStringLiteral("startup-time"),
                                      QStringLiteral("Print the time to the main window and end."));
-    parser.addOptions({home, measure});
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Store the device path of the meter's port (a serial device or a "
+                       "pseudo-terminal) in the port settings; the program opens it at start."),
+        QStringLiteral("device"));
+    parser.addOptions({home, port, measure});
     parser.addHelpOption();
     parser.process(app);
+    if (parser.isSet(port)) {
+        SettingsStore store = SettingsStore::user();
+        PortSettings::saveDevice(store, parser.value(port));
+    }
     options.home = parser.value(home);
     options.measureStartup = parser.isSet(measure);
     return runShell(options);
