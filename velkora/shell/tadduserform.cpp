@@ -1,4 +1,5 @@
 #include "velkora/shell/tadduserform.h"
+#include "velkora/shell/dialogbuttons.h"
 
 #include "velkora/shell/users/userrecords.h"
 
@@ -42,14 +43,7 @@ TAddUserForm::TAddUserForm(QWidget *parent)
     form->addRow(QStringLiteral("Метод доступа"), mLevel);
     form->addRow(mLevelText);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TAddUserForm::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("OK"), [this] { confirm(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

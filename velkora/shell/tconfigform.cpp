@@ -1,6 +1,7 @@
 #include "velkora/shell/tconfigform.h"
 
 #include "common/settingskeys.h"
+#include "velkora/shell/dialogbuttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,17 +58,11 @@ TConfigForm::TConfigForm(SettingsStore store, OptionsSink sink, QWidget *parent)
     mPages->addTab(databasePage(), QStringLiteral("База данных"));
     mPages->setTabVisible(2, false);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    connect(ok, &QPushButton::clicked, this, [this] {
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("ОК"), [this] {
         apply();
         save();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mPages);

@@ -1,4 +1,5 @@
 #include "velkora/shell/tdefaultuserform.h"
+#include "velkora/shell/dialogbuttons.h"
 
 #include "velkora/shell/shellmessages.h"
 #include "velkora/shell/users/recordcipher.h"
@@ -25,14 +26,7 @@ TDefaultUserForm::TDefaultUserForm(QStringList valueNames, QWidget *parent)
                                            "совершаться вход в программу"),
                             this);
     text->setWordWrap(true);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TDefaultUserForm::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("OK"), [this] { confirm(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);

@@ -3,9 +3,11 @@
 #include "common/pathci.h"
 #include "velkora/exchange/exchangedriver.h"
 #include "velkora/exchange/mainexchange.h"
+#include "velkora/layouts/builder/tquickreportpanelform.h"
 #include "velkora/layouts/description/meterdescription.h"
 #include "velkora/layouts/loader/moduletable.h"
 #include "velkora/layouts/loader/systemmodules.h"
+#include "velkora/shell/hoststate.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/shellmessages.h"
 #include "velkora/shell/taboutform.h"
@@ -108,6 +110,7 @@ bool TMainForm::start() {
     mDriverCreated = true;
     applyAccessRestrictions();
     mSystem->loadWaitBox();
+    createReportPanel();
     return true;
 }
 
@@ -269,9 +272,10 @@ void TMainForm::connectCommands() {
     exchange("Action_WriteMeter", &MainExchange::writeMeter);
     exchange("Info_MeterMenu", &MainExchange::information);
     exchange("Port_ConfigMenu", &MainExchange::showPortConfig);
-    // The windows behind these come with the programming and report parts of the program.
-    for (const char *item :
-         {"FileProgram_MeterMenu", "Action_ProgFromBuf", "Action_ShowReport", "LoadReportMenu"})
+    on("Action_ShowReport", &TMainForm::showBufferReport);
+    on("LoadReportMenu", &TMainForm::loadReport);
+    // The windows behind these come with the programming part of the program.
+    for (const char *item : {"FileProgram_MeterMenu", "Action_ProgFromBuf"})
         connectLater(item);
 }
 
@@ -352,6 +356,28 @@ QWidget *TMainForm::controlBar() const {
     return mControlBar;
 }
 
+void TMainForm::createReportPanel() {
+    ReportPanelHooks hooks;
+    hooks.showWaitBox = [this](const QString &message, bool cancelEnabled) {
+        mSystem->showWaitBox(message, cancelEnabled);
+    };
+    hooks.hideWaitBox = [this] { mSystem->hideWaitBox(); };
+    hooks.cancelRequest = &hoststate::reportCancelRequest;
+    hooks.progressBar = mProgress;
+    mReportPanel = new TQuickReportPanelForm(mSetup.home, *mModules, mArea, hooks, this);
+}
+
+void TMainForm::showBufferReport() {
+    mSystem->showWaitBox(QStringLiteral("Пожалуйста, подождите!"), false);
+    closePrevious(mConfig && mConfig->closeReports(), "TPreviewForm");
+    postBufferReport();
+}
+
+void TMainForm::loadReport() {
+    if (mReportPanel)
+        mReportPanel->loadReport(mBuffer.meterType);
+}
+
 void TMainForm::postBufferReport() {
     QCoreApplication::postEvent(this, new QEvent(kBufferReportEvent));
 }
@@ -375,6 +401,14 @@ bool TMainForm::event(QEvent *event) {
     }
     if (event->type() == QEvent::WindowActivate)
         firstActivation();
+    if ((event->type() == kBufferReportEvent || event->type() == kSeparateReportEvent) &&
+        mReportPanel) {
+        if (event->type() == kBufferReportEvent)
+            mReportPanel->showReport(mBuffer.meterType, mBuffer.lines);
+        else
+            mReportPanel->showSeparateReport();
+        return true;
+    }
     return QMainWindow::event(event);
 }
 

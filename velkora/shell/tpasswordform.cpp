@@ -1,4 +1,5 @@
 #include "velkora/shell/tpasswordform.h"
+#include "velkora/shell/dialogbuttons.h"
 
 #include "velkora/shell/shellmessages.h"
 
@@ -16,14 +17,7 @@ TPasswordForm::TPasswordForm(UserRecords users, QWidget *parent)
     mPassword->setEchoMode(QLineEdit::Password);
     mPassword->setMaxLength(10);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
-    auto *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TPasswordForm::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("ОК"), [this] { confirm(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Введите пароль для доступа к программе"), this));
