@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -159,6 +162,41 @@ TEST_F(Options, StoredNumbersOtherThanZeroAreTrue) {
     EXPECT_TRUE(form->monitorOnExchange());
     EXPECT_TRUE(form->identDialog()); // not a number: the default
     EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));
+}
+
+TEST_F(Options, DatabaseListDropsEntriesWithoutNameOrFileAndChoosesAPath) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.db"));
+    const QString unnamed = dir.filePath(QStringLiteral("unnamed.db"));
+    for (const QString &path : {kept, unnamed}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    mStore.setValue(settingskeys::kDatabases, dir.filePath(QStringLiteral("gone.db")),
+                    QStringLiteral("Удаленная"));
+    mStore.setValue(settingskeys::kDatabases, kept, QStringLiteral("Подстанция 1"));
+    mStore.setValue(settingskeys::kDatabases, unnamed, QString());
+    mStore.setValue(settingskeys::kConfig, u"SelectBase", QStringLiteral("0"));
+    auto form = create();
+    QStringList captions;
+    auto *poll = new QTimer(form.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        for (QAction *a : menu->actions())
+            if (a->isVisible())
+                captions.append(a->text());
+        menu->actions().constFirst()->trigger();
+        menu->close();
+    });
+    poll->start(0);
+    form->showDatabaseList();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Подстанция 1\t   (") + kept + u')'});
+    EXPECT_EQ(mStore.names(settingskeys::kDatabases), QStringList{kept});
+    EXPECT_EQ(form->baseName(), kept);
+    EXPECT_TRUE(control<QLineEdit>(*form, "BaseNamesMemo")->isEnabled());
 }
 
 } // namespace

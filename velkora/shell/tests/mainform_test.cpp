@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -305,6 +307,35 @@ TEST_F(MainWindow, HelpOpensTheHelpFileOrReportsErr530) {
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Содержание")));
+}
+
+TEST_F(MainWindow, SelectionOfATypeWithoutSelectableParametersGivesErr510) {
+    // The staged home's system modules, with a description folder of this test's own.
+    ASSERT_TRUE(QDir(mHome.path()).mkpath(QStringLiteral("Config/Ini")));
+    QFile description(mHome.path() + QStringLiteral("/Config/Ini/bare.ini"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("[MAIN]\r\nNAME=bare\r\n");
+    description.close();
+    ASSERT_TRUE(QFile::link(qEnvironmentVariable("VELKORA_HOME") + QStringLiteral("/System"),
+                            mHome.path() + QStringLiteral("/System")));
+    auto main = create(0);
+    QString error;
+    onModal([&](QWidget *dialog) {
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("TypeCombo"));
+        if (!types) {
+            ADD_FAILURE() << "no identification dialog";
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        ASSERT_EQ(types->count(), 1);
+        types->setCurrentIndex(0);
+        answerMessage(&error);
+        dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
+    });
+    main->selectParameters();
+    QApplication::processEvents();
+    EXPECT_EQ(error, QStringLiteral("ERR510\r\nОтсутствуют необходимые данные!\r\nВозможно "
+                                    "данный режим не поддерживается счетчиком!"));
 }
 
 } // namespace
