@@ -110,6 +110,8 @@ void TQuickReportPanelForm::resetProgress(qint64 maximum) {
         return;
     mHooks.progressBar->setRange(0, int(std::min(mProgressMaximum, kProgressRange)));
     mHooks.progressBar->setValue(0);
+    // The bar is seen while a layout is read.
+    mHooks.progressBar->setVisible(mProgressMaximum > 0);
 }
 
 void TQuickReportPanelForm::setProgress(qint64 position) {
