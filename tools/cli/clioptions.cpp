@@ -4,6 +4,8 @@
 #include "common/settingskeys.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
+#include "velkora/exchange/mainexchange.h"
+#include "velkora/exchange/portsettings.h"
 #include "velkora/layouts/description/cp1251file.h"
 
 #include <QCommandLineParser>
@@ -39,7 +41,8 @@ Exit codes:
 Several meters: the code of the first meter that did not succeed.)help";
 
 struct Options {
-    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Serial port of a meter."),
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("Serial port of a meter (default: the stored port)."),
                             QStringLiteral("path")};
     QCommandLineOption portsFile{QStringLiteral("ports-file"),
                                  QStringLiteral("File of ports, one a line ('#' comments)."),
@@ -110,7 +113,8 @@ std::optional<int> storedIndex(const SettingsStore &settings, const QString &key
 
 LinkSettings storedLink(const SettingsStore &settings) {
     LinkSettings link;
-    link.startSpeed = storedIndex(settings, settingskeys::kPort, u"BaudRate", 9).value_or(0);
+    const int speed = PortSettings::load(settings).baudRate;
+    link.startSpeed = speedtable::isValid(speed) ? speed : 0;
     link.bcc = storedIndex(settings, settingskeys::kConfig, u"CSCode", 1).value_or(0) == 0;
     link.rtsDirect = storedIndex(settings, settingskeys::kPort, u"RTS", 1).value_or(0) == 0;
     return link;
@@ -128,6 +132,15 @@ QString speedList() {
     for (int index = 0; index < speedtable::kCount; ++index)
         bauds.append(QString::number(speedtable::baudOf(index)));
     return bauds.join(u' ');
+}
+
+// The port of the program's port settings: the device path typed by the user, else the listed
+// port of the stored index.
+QString storedPort(const SettingsStore &settings) {
+    const PortSettings stored = PortSettings::load(settings);
+    if (!stored.device.isEmpty())
+        return stored.device;
+    return MainExchange::systemPorts().value(stored.port);
 }
 
 std::optional<CliCommand> commandOf(const QString &name) {
@@ -243,8 +256,15 @@ private:
         if (p.isSet(o.portsFile) && !readPortsFile(p.value(o.portsFile)))
             return false;
         opts.simulateType = p.value(o.simulate);
-        if (opts.simulateType.isEmpty() == opts.ports.isEmpty())
-            return fail(QStringLiteral("give --port, --ports-file or --simulate (only one kind)"));
+        if (!opts.simulateType.isEmpty() && !opts.ports.isEmpty())
+            return fail(QStringLiteral("give --port (or --ports-file) or --simulate, not both"));
+        if (opts.simulateType.isEmpty() && opts.ports.isEmpty()) {
+            const QString stored = storedPort(mSettings);
+            if (stored.isEmpty())
+                return fail(QStringLiteral("no port stored: give --port, --ports-file or "
+                                           "--simulate"));
+            opts.ports.append(stored);
+        }
         if (p.isSet(o.simulate) && p.values(o.simulate).size() > 1)
             return fail(QStringLiteral("--simulate takes one meter type"));
         return true;

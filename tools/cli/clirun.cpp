@@ -91,7 +91,9 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
 // The home folder of the settings or the environment; else the folder of this program, which is
 // staged in the home folder beside the program, as after an installation.
 QString homeOf(const CliOptions &options) {
-    const QString home = homeFolder(StartOptions{options.home});
+    StartOptions start;
+    start.home = options.home;
+    const QString home = homeFolder(start);
     if (!home.isEmpty())
         return home;
     const QString own = QCoreApplication::applicationDirPath();

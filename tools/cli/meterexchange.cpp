@@ -1,9 +1,9 @@
 #include "meterexchange.h"
 
 #include "common/cp1251.h"
-#include "exchangemessages.h"
 #include "meterlink/meterlink.h"
 #include "metertypename.h"
+#include "velkora/exchange/exchangemessages.h"
 #include "velkora/layouts/description/meterdescription.h"
 
 #include <QEventLoop>
@@ -49,11 +49,11 @@ std::optional<CliError> MeterExchange::open() {
     const bool called = speedSet && SetPortOpen(mPort.toLocal8Bit()) == MlTrue16;
     driverhost::setHandler({});
     if (!speedSet)
-        return CliError{ExitCode::PortFailed, exchangemessages::startSpeedFailed()};
+        return CliError{ExitCode::PortFailed, exchangemessages::startSpeedError()};
     // The open result arrives as event 190 before SetPortOpen returns.
     if (!called || !openResult || *openResult != 0)
         return CliError{ExitCode::PortFailed,
-                        exchangemessages::portFailed(openResult.value_or(-1))};
+                        exchangemessages::portOpenError(openResult.value_or(-1))};
     return std::nullopt;
 }
 
@@ -62,19 +62,19 @@ void MeterExchange::close() {
 }
 
 ExchangeResult MeterExchange::readout() {
-    return run(Operation::Readout, exchangemessages::readStartFailed(), [this] {
+    return run(Operation::Readout, exchangemessages::sendFailed(), [this] {
         return SendAutoDataReadOut(mLink.deviceId, b16(!mLink.fixedSpeed)) == MlTrue32;
     });
 }
 
 ExchangeResult MeterExchange::readSome(const QStringList &requests) {
-    return run(Operation::List, exchangemessages::readStartFailed(), [&] {
+    return run(Operation::List, exchangemessages::sendFailed(), [&] {
         return SendAutoReadSomeData(&requests, mLink.deviceId, QByteArray()) == MlTrue32;
     });
 }
 
 ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &password) {
-    return run(Operation::List, exchangemessages::writeStartFailed(), [&] {
+    return run(Operation::List, exchangemessages::writeFailed(), [&] {
         return SendAutoProgramming(&lines, mLink.deviceId, password, MlTrue16,
                                    b16(!mLink.fixedSpeed)) == MlTrue32;
     });
@@ -83,7 +83,7 @@ ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &
 ExchangeResult MeterExchange::info(const QString &home) {
     mHome = home;
     // The device identifier addresses one meter of several on a bus, as the other commands do.
-    return run(Operation::Info, exchangemessages::writeStartFailed(),
+    return run(Operation::Info, exchangemessages::writeFailed(),
                [this] { return OpenSession(mLink.deviceId, MlTrue16) == MlTrue32; });
 }
 
@@ -197,5 +197,5 @@ void MeterExchange::infoNext() {
         return finish();
     const auto request = cp1251::encode(mResult.info[mInfoIndex]);
     if (!request || SendReadCommand(*request) != MlTrue32)
-        fail(ExitCode::PortFailed, exchangemessages::writeStartFailed());
+        fail(ExitCode::PortFailed, exchangemessages::writeFailed());
 }

@@ -8,6 +8,7 @@
 #include "readoutput.h"
 #include "reportwriter.h"
 #include "tracelog.h"
+#include "velkora/exchange/exchangemessages.h"
 #include "velkora/shell/databuffer.h"
 #include "writeoutput.h"
 
@@ -32,7 +33,7 @@ MeterRun::MeterRun(const CliOptions &options, QString home, ReportWriter &report
     : mOptions(options), mHome(std::move(home)), mReports(reports), mNames(names) {}
 
 MeterSummary MeterRun::run(const QString &port) {
-    mSummary = {port, {}, ExitCode::Success, QStringLiteral("Выполнено")};
+    mSummary = {port, {}, ExitCode::Success, exchangemessages::kStatusDone};
     ProgressReport progress(port, mOptions.quiet);
     QList<ExchangeObserver *> observers{&progress};
     TraceLog trace;
@@ -73,20 +74,20 @@ MeterSummary MeterRun::run(const QString &port) {
 ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress) const {
     switch (mOptions.command) {
     case CliCommand::Read:
-        progress.step(QStringLiteral("Считывание всех параметров..."));
+        progress.step(exchangemessages::kActionFullRead);
         return link.readout();
     case CliCommand::ReadSome:
-        progress.step(QStringLiteral("Считывание выборочных параметров..."));
+        progress.step(exchangemessages::kActionSelectiveRead);
         return link.readSome(mOptions.requests);
     case CliCommand::Write:
-        progress.step(QStringLiteral("Программирование параметров..."));
+        progress.step(exchangemessages::kActionProgramming);
         return link.write(mOptions.requests, mOptions.password);
     case CliCommand::Info: {
         progress.step(QStringLiteral("Информация о счетчике..."));
         progress.setSession(true);
         ExchangeResult result = link.info(mHome);
         if (!result.error)
-            progress.step(QStringLiteral("Выполнено"));
+            progress.step(exchangemessages::kStatusDone);
         return result;
     }
     case CliCommand::Report:

@@ -3,6 +3,7 @@
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
 #include "meterlink/speedtable.h"
+#include "velkora/exchange/exchangemessages.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,13 +24,13 @@ QString elapsedText(qint64 ms) {
 QString finalStatus(int code) {
     switch (code) {
     case EvFinished:
-        return QStringLiteral("Выполнено");
+        return exchangemessages::kStatusDone;
     case EvNoAnswer:
-        return QStringLiteral("Тайм-аут!");
+        return exchangemessages::kStatusTimeout;
     case EvProtocolError:
-        return QStringLiteral("Ошибка протокола обмена!");
+        return exchangemessages::kStatusProtocolError;
     case EvReceiveError:
-        return QStringLiteral("Ошибка приема данных!");
+        return exchangemessages::kStatusReceiveError;
     default:
         return {};
     }

@@ -84,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "503218"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(CliPort, IsTheStoredDevicePathWhenNoneIsGiven) {
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    ASSERT_TRUE(store.setValue(kPort, u"Device", "/dev/ttyUSB7"));
+    const ParsedCommandLine parsed = parseCommandLine({"velkora-cli", "info"}, store);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
+    EXPECT_EQ(parsed.options->ports, QStringList{"/dev/ttyUSB7"});
+}
+
 struct UsageCase {
     const char *name;
     QStringList arguments;
@@ -115,10 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"read-some", "--port", "p"},
                   "ERR150\r\nНет данных для чтения!"},
         UsageCase{"NotARequest", {"read-some", "--port", "p", "TIME_"}, "not a request"},
-        UsageCase{"NoPort", {"read"}, "give --port"},
-        UsageCase{"PortAndSimulation",
-                  {"read", "--port", "p", "--simulate", "kx410v6_3"},
-                  "only one kind"},
+        UsageCase{"NoPortGivenNorStored", {"read"}, "no port stored"},
+        UsageCase{
+            "PortAndSimulation", {"read", "--port", "p", "--simulate", "kx410v6_3"}, "not both"},
         UsageCase{"SpeedNotInTheList", {"read", "--port", "p", "--speed", "14400"}, "--speed"},
         UsageCase{"UnknownCheckCode", {"read", "--port", "p", "--check", "lrc"}, "--check"},
         UsageCase{"ReportOfUnknownKind", {"read", "--port", "p", "--report", "x.doc"}, ".pdf"},
