@@ -75,7 +75,6 @@ int runShell(const StartOptions &options) {
         return 0;
     }
 
-    QApplication::setApplicationDisplayName(QString());
     TDataMain data;
     ShellSetup setup{homeFolder(options), level, store, DriverApi::meterlink()};
     TMainForm main(&data, setup);

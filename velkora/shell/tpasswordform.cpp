@@ -13,6 +13,8 @@ TPasswordForm::TPasswordForm(UserRecords users, QWidget *parent)
     : QDialog(parent), mUsers(std::move(users)), mPassword(new QLineEdit(this)) {
     setObjectName(QStringLiteral("PasswordForm"));
     setWindowTitle(QStringLiteral("Идентификация"));
+    // Above the splash, which stays on top until the main window has been up a while.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     mPassword->setObjectName(QStringLiteral("PasswordEdit"));
     mPassword->setEchoMode(QLineEdit::Password);
     mPassword->setMaxLength(10);
