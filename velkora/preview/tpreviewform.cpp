@@ -34,6 +34,20 @@ QString askWithDialog(QWidget *parent, const FileQuestion &question) {
 
 const QString kReportFilter = u"Файл  отчета (*.kxr)"_s;
 
+// The desktop theme's picture of a tool button, where the theme has one.
+QString themeIcon(const char *button) {
+    static const std::pair<const char *, const char *> names[] = {
+        {"FirstBtn", "go-first"},      {"PreviousBtn", "go-previous"},
+        {"NextBtn", "go-next"},        {"LastBtn", "go-last"},
+        {"PrnBtn", "document-print"},  {"FindBtn", "edit-find"},
+        {"SaveBtn", "document-save"},  {"OpenBtn", "document-open"},
+        {"ExportBtn", "document-send"}};
+    for (const auto &[name, theme] : names)
+        if (qstrcmp(name, button) == 0)
+            return QString::fromLatin1(theme);
+    return {};
+}
+
 } // namespace
 
 TPreviewForm::TPreviewForm(QString saveFolder, QWidget *parent)
@@ -52,7 +66,8 @@ QToolButton *TPreviewForm::button(const char *name, const QString &hint, int ico
     auto *tool = new QToolButton(this);
     tool->setObjectName(QString::fromLatin1(name));
     tool->setToolTip(hint);
-    tool->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    tool->setIcon(
+        QIcon::fromTheme(themeIcon(name), style()->standardIcon(QStyle::StandardPixmap(icon))));
     tool->setAutoRaise(true);
     return tool;
 }
