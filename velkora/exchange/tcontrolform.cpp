@@ -19,22 +19,27 @@ TControlForm::TControlForm(QWidget *mainWindow)
     setFixedSize(368, 138);
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 6, 10, 6);
-    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(10, 4, 10, 4);
+    grid->setVerticalSpacing(0);
+    grid->setHorizontalSpacing(6);
     const auto row = [&](int r, int column, const QString &caption, QLabel *value, int span) {
         grid->addWidget(new QLabel(caption, this), r, column);
         grid->addWidget(value, r, column + 1, 1, span);
     };
     row(0, 0, QStringLiteral("Порт:"), mPort, 3);
-    row(1, 0, QStringLiteral("Начальная скорость:"), mStartBaud, 1);
-    row(1, 2, QStringLiteral("Рабочая скорость:"), mWorkBaud, 1);
-    row(2, 0, QStringLiteral("Действие:"), mAction, 3);
-    row(3, 0, QStringLiteral("Статус:"), mStatus, 3);
-    row(4, 0, QStringLiteral("Передано байт:"), mTransmit, 1);
-    row(4, 2, QStringLiteral("Прошло времени:"), mTime, 1);
-    row(5, 0, QStringLiteral("Принято байт:"), mCount, 1);
+    row(1, 0, QStringLiteral("Начальная скорость:"), mStartBaud, 3);
+    row(2, 0, QStringLiteral("Рабочая скорость:"), mWorkBaud, 3);
+    row(3, 0, QStringLiteral("Действие:"), mAction, 3);
+    row(4, 0, QStringLiteral("Статус:"), mStatus, 3);
+    row(5, 0, QStringLiteral("Передано байт:"), mTransmit, 1);
+    row(5, 2, QStringLiteral("Прошло времени:"), mTime, 1);
+    row(6, 0, QStringLiteral("Принято байт:"), mCount, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // Long texts (a device path, an action) are cut at the window's edge rather than squeezing
+    // the captions and the counters.
+    for (QLabel *wide : {mPort, mStartBaud, mWorkBaud, mAction, mStatus})
+        wide->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     mTimer->setObjectName(QStringLiteral("Timer1"));
     mTimer->setInterval(1000);
