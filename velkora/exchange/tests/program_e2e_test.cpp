@@ -1,0 +1,64 @@
+// The program's main window with its exchange against the virtual meter on a pseudo-terminal:
+// this program is the driver's host through the program's own host exports, as Velkora is.
+#include "common/settingskeys.h"
+#include "meterlink/meterlink.h"
+#include "metersim/virtualmeter.h"
+#include "velkora/exchange/mainexchange.h"
+#include "velkora/exchange/portsettings.h"
+#include "velkora/exchange/tmonitorpanel.h"
+#include "velkora/shell/tconfigform.h"
+#include "velkora/shell/tdatamain.h"
+#include "velkora/shell/tmainform.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramExchange, F5ReadsTheMeterIntoTheBufferAndOpensItsReport) {
+    QTemporaryDir settings;
+    qputenv("VELKORA_SETTINGS", settings.path().toLocal8Bit());
+    SettingsStore store(settings.path());
+    for (const char16_t *name : {u"IdentDlg", u"AskRep"})
+        store.setValue(settingskeys::kConfig, QStringView(name), QStringLiteral("0"));
+    store.setValue(settingskeys::kConfig, u"Monitor", QStringLiteral("1"));
+
+    VirtualMeter meter(VirtualMeterOptions{});
+    const QString device = meter.start();
+    ASSERT_FALSE(device.isEmpty()) << meter.error().toStdString();
+    ASSERT_TRUE(PortSettings::saveDevice(store, device));
+
+    TDataMain data;
+    TMainForm main(
+        &data, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store, DriverApi::meterlink()});
+    ASSERT_TRUE(main.start());
+    TConfigForm config(store, OptionsSink{}, &main);
+    main.setConfigForm(&config);
+    main.exchange().createPortConfig({});
+    main.show();
+
+    QSignalSpy ended(&main.exchange(), &MainExchange::exchangeEnded);
+    data.item(QStringLiteral("AllRead_MeterMenu"))->trigger();
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(main.buffer().meterType, QStringLiteral("kx410v6_3"));
+    EXPECT_GT(main.buffer().lines.size(), 50);
+    EXPECT_EQ(main.buffer().lines.value(0), QStringLiteral("IDPAS(41000123)"));
+    EXPECT_TRUE(main.buffer().filled);
+    EXPECT_TRUE(main.exchange().monitor()->text().startsWith(QStringLiteral(">/?!")));
+    EXPECT_TRUE(data.item(QStringLiteral("Monitor_ViewMenu"))->isChecked());
+
+    // The report of the data buffer follows through the main window's message.
+    QTRY_VERIFY_WITH_TIMEOUT(!main.clientArea()->subWindowList().isEmpty(), 20000);
+    QWidget *report = main.clientArea()->subWindowList().constFirst()->widget();
+    EXPECT_STREQ(report->metaObject()->className(), "TPreviewForm");
+    main.close();
+    meter.stop();
+}
+
+} // namespace
