@@ -96,13 +96,18 @@ void MainExchange::readMeter() {
         startFailure(exchangemessages::sendFailed());
 }
 
-void MainExchange::readSelection() {
+std::optional<QStringList> MainExchange::activeSelection() {
     const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
     if (!source) {
         mHost.setSelectionActive(false);
-        return;
+        return std::nullopt;
     }
-    selectiveRead(source->selectedParameters());
+    return source->selectedParameters();
+}
+
+void MainExchange::readSelection() {
+    if (const std::optional<QStringList> selection = activeSelection())
+        selectiveRead(*selection);
 }
 
 void MainExchange::selectiveRead(QStringList selection) {
@@ -121,12 +126,8 @@ void MainExchange::selectiveRead(QStringList selection) {
 }
 
 void MainExchange::quickReadSelection() {
-    const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
-    if (!source) {
-        mHost.setSelectionActive(false);
-        return;
-    }
-    quickRead(source->selectedParameters());
+    if (const std::optional<QStringList> selection = activeSelection())
+        quickRead(*selection);
 }
 
 void MainExchange::quickRead(QStringList selection) {

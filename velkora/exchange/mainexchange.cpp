@@ -80,13 +80,13 @@ void MainExchange::hostEvent(int code, int value, QByteArray &text, const QStrin
                              const QStringList *second) {
     switch (code) {
     case EvFrameSent:
-        return frameSent(text);
+        return lineTraffic(text, true);
     case EvModemAnswer:
         if (mPlugin.modemAnswer)
             mPlugin.modemAnswer(text);
         return;
     case EvChunkReceived:
-        return chunkReceived(text);
+        return lineTraffic(text, false);
     case EvCollectorDone:
         return collectorDone();
     case EvSignOnAnswer:
@@ -137,21 +137,17 @@ void MainExchange::clearBufferFlags() {
     buffer.modified = false;
 }
 
-void MainExchange::frameSent(const QByteArray &text) {
+void MainExchange::lineTraffic(const QByteArray &text, bool sent) {
     clearBufferFlags();
-    mState.transmitted += text.size();
+    qint64 &count = sent ? mState.transmitted : mState.received;
+    count += text.size();
     if (mControl)
-        mControl->setTransmitted(mState.transmitted);
-    if (QAction *item = mHost.monitorMenuItem(); item && item->isChecked())
+        sent ? mControl->setTransmitted(count) : mControl->setReceived(count);
+    if (QAction *item = mHost.monitorMenuItem(); !item || !item->isChecked())
+        return;
+    if (sent)
         mMonitor->transmit(text);
-}
-
-void MainExchange::chunkReceived(const QByteArray &text) {
-    clearBufferFlags();
-    mState.received += text.size();
-    if (mControl)
-        mControl->setReceived(mState.received);
-    if (QAction *item = mHost.monitorMenuItem(); item && item->isChecked())
+    else
         mMonitor->receive(text);
 }
 

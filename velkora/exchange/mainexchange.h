@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QEvent>
 #include <QObject>
@@ -108,6 +109,9 @@ protected:
 
 private:
     // Common steps of the operations.
+    // The selection of the active selective-read window; none (and the flag that enables the
+    // selection commands cleared) when the active child window is not one.
+    std::optional<QStringList> activeSelection();
     bool askIdentifier(QByteArray &identifier);
     void beginExchange(const QString &action);
     void showMonitor();
@@ -121,8 +125,8 @@ private:
 
     // Host events.
     void clearBufferFlags();
-    void frameSent(const QByteArray &text);
-    void chunkReceived(const QByteArray &text);
+    // Events 100 and 110: the byte counters, the control window and the monitor.
+    void lineTraffic(const QByteArray &text, bool sent);
     void collectorDone();
     void signOnAnswer(const QByteArray &text);
     void speedChanged(int index);
