@@ -50,6 +50,10 @@ struct FillCase {
     QStringList expected;
 };
 
+void PrintTo(const FillCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 std::vector<FillCase> fillCases() {
     return {
         {"DistinctHeadingsEachShown",
