@@ -26,6 +26,18 @@ public:
     virtual void setProgress(qint64 position) = 0;
 };
 
+// A host without a wait box, a cancel button or a progress bar: for builds outside the windows
+// (the command line, benchmarks).
+class SilentBuildHost : public ReportBuildHost {
+public:
+    void showWaitBox(const QString &, bool) override {}
+    void hideWaitBox() override {}
+    bool cancelRequested() const override { return false; }
+    void clearCancelRequest() override {}
+    void resetProgress(qint64) override {}
+    void setProgress(qint64) override {}
+};
+
 // Why no report was built.
 struct ReportBuildError {
     enum class Code {

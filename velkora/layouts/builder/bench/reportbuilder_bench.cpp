@@ -24,16 +24,6 @@ namespace {
 
 QString gHome;
 
-class SilentHost : public ReportBuildHost {
-public:
-    void showWaitBox(const QString &, bool) override {}
-    void hideWaitBox() override {}
-    bool cancelRequested() const override { return false; }
-    void clearCancelRequest() override {}
-    void resetProgress(qint64) override {}
-    void setProgress(qint64) override {}
-};
-
 QStringList fullReadout() {
     const ParamTable::Result table =
         ParamTable::load(ParamTable::pathOf(ParamTable::defaultFolder(), u"kx410v6_3"_s));
@@ -45,7 +35,7 @@ QStringList fullReadout() {
 }
 
 Report builtReport(ModuleTable &modules) {
-    SilentHost host;
+    SilentBuildHost host;
     ReportBuildResult result = ReportBuilder(gHome, modules, host, [] {
                                    return QDateTime::currentDateTime();
                                }).build(u"kx410v6_3"_s, fullReadout());
@@ -60,7 +50,7 @@ Report builtReport(ModuleTable &modules) {
 void BuildReport(benchmark::State &state) {
     ModuleTable modules(gHome);
     const QStringList lines = fullReadout();
-    SilentHost host;
+    SilentBuildHost host;
     ReportBuilder builder(gHome, modules, host, [] { return QDateTime::currentDateTime(); });
     for (auto _ : state)
         benchmark::DoNotOptimize(builder.build(u"kx410v6_3"_s, lines));
