@@ -3,37 +3,12 @@
 #include "meterlink/iecframe.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
+#include "meterlink/tests/bufferport.h"
 #include "meterlink/tiecform.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class FeedPort final : public LinkPort {
-public:
-    void open(const QString &) override { mEvents->PortOpen(0); }
-    bool isOpen() const override { return true; }
-    bool close() override { return true; }
-    void setBaudRate(int) override {}
-    void setDataBits(int) override {}
-    void setParity(Parity) override {}
-    void setStopBits(StopBits) override {}
-    void setRts(bool) override {}
-    void setDtr(bool) override {}
-    bool sendByte(char) override { return true; }
-    QByteArray read(int count) override {
-        const QByteArray out = mPending.left(count);
-        mPending.remove(0, out.size());
-        return out;
-    }
-    void deliver(const QByteArray &bytes) {
-        mPending = bytes;
-        mEvents->PortData(int(bytes.size()));
-    }
-
-private:
-    QByteArray mPending;
-};
 
 class StillClock final : public LinkClock {
 public:
@@ -67,7 +42,7 @@ void ReadoutOneBytePerChunk(benchmark::State &state) {
     const QByteArray block = readoutBlock(int(state.range(0)));
     qsizetype lines = 0;
     for (auto _ : state) {
-        FeedPort port;
+        BufferPort port;
         StillClock clock;
         TIECForm engine(port, clock,
                         [&](int code, int, QByteArray &, QStringList *first, QStringList *) {

@@ -3,6 +3,7 @@
 #include "meterlink/iecframe.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
+#include "meterlink/tests/bufferport.h"
 #include "meterlink/tiecform.h"
 
 #include <cstdint>
@@ -10,33 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-class FuzzPort final : public LinkPort {
-public:
-    void open(const QString &) override { mEvents->PortOpen(0); }
-    bool isOpen() const override { return true; }
-    bool close() override { return true; }
-    void setBaudRate(int) override {}
-    void setDataBits(int) override {}
-    void setParity(Parity) override {}
-    void setStopBits(StopBits) override {}
-    void setRts(bool) override {}
-    void setDtr(bool) override {}
-    bool sendByte(char) override { return !failWrites; }
-    QByteArray read(int count) override {
-        const QByteArray out = pending.left(count);
-        pending.remove(0, out.size());
-        return out;
-    }
-    void deliver(const QByteArray &bytes, int announce) {
-        pending = bytes;
-        mEvents->PortData(announce);
-        pending.clear();
-    }
-    void lineError(int mask) { mEvents->PortErrorSignal(mask); }
-    QByteArray pending;
-    bool failWrites = false;
-};
 
 class FuzzClock final : public LinkClock {
 public:
@@ -105,7 +79,7 @@ const QByteArray kMeterFrames[] = {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzPort port;
+    BufferPort port;
     FuzzClock clock;
     int finals = 0;
     bool sequenceRunning = false;

@@ -10,17 +10,6 @@
 
 namespace {
 
-// No wait box, no cancel button and no progress bar on the command line.
-class QuietBuildHost : public ReportBuildHost {
-public:
-    void showWaitBox(const QString &, bool) override {}
-    void hideWaitBox() override {}
-    bool cancelRequested() const override { return false; }
-    void clearCancelRequest() override {}
-    void resetProgress(qint64) override {}
-    void setProgress(qint64) override {}
-};
-
 bool exportReport(const Report &report, const QString &path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("kxr"))
@@ -46,7 +35,7 @@ std::optional<CliError> ReportWriter::write(const QString &meterType,
                                             int *pageCount) {
     if (!metertypename::isPlain(meterType))
         return CliError{ExitCode::Failure, shellmessages::badFormatError()};
-    QuietBuildHost host;
+    SilentBuildHost host;
     const QDateTime fixed = mTime;
     ReportBuilder builder(mHome, mModules, host, [fixed] {
         return fixed.isValid() ? fixed : QDateTime::currentDateTime();
