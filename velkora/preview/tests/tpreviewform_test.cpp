@@ -31,7 +31,7 @@ ReportTextView text(int top, const QString &line) {
 Report threePages() {
     Report report;
     report.title = "Отчет параметров kx410v6_3";
-    for (const QString &line : {"Служебные параметры", "Энергия: энергия активная", "Мощность"}) {
+    for (const char *line : {"Служебные параметры", "Энергия: энергия активная", "Мощность"}) {
         ReportPage page;
         page.views.push_back(text(100, line));
         report.pages.push_back(page);

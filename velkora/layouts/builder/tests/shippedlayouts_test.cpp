@@ -1,8 +1,8 @@
 // The five shipped report layouts against the virtual meter, and the golden report of a fixed
 // readout. Regenerate the golden files after a deliberate change of a layout or of the engine's
 // writers (see golden/README.md):
-//   VELKORA_REGENERATE_GOLDEN=1 <build>/velkora/layouts/builder/tests/reportbuilder_tests \
-//       --gtest_filter='Golden*'
+//   VELKORA_REGENERATE_GOLDEN=1 <build>/velkora/layouts/builder/tests/reportbuilder_tests
+//       --gtest_filter='Golden*'   (one command line)
 #include "builderhome.h"
 #include "common/cp1251.h"
 #include "metersim/simulatedmeter.h"
