@@ -3,26 +3,20 @@
 // control window during it, the monitor's pop-up menu and detail window, the port settings, the
 // programming result and the information window.
 //   velkora-exchange-screenshots HOME OUTPUT_FOLDER
-#include "common/settingskeys.h"
-#include "metersim/virtualmeter.h"
+#include "shotsession.h"
 #include "velkora/exchange/mainexchange.h"
-#include "velkora/exchange/portsettings.h"
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
 #include "velkora/exchange/tprogrepform.h"
-#include "velkora/shell/tconfigform.h"
-#include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -36,14 +30,6 @@ void save(const QPixmap &pixmap, const char *name) {
         gOut + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
     pixmap.save(path);
     std::printf("%s\n", qPrintable(path));
-}
-
-// The options of the pictures: the monitor opens with every exchange, no identifier is asked and
-// no question comes after the read.
-void storeOptions(SettingsStore &store) {
-    for (const auto &[name, value] :
-         {std::pair{u"Monitor", u"1"}, std::pair{u"IdentDlg", u"0"}, std::pair{u"AskRep", u"0"}})
-        store.setValue(settingskeys::kConfig, name, QString::fromUtf16(value));
 }
 
 bool waitForEnd(MainExchange &exchange, const std::function<void()> &start) {
@@ -85,41 +71,16 @@ void shootMonitorMenu(TMainForm &main, TMonitorPanel &monitor) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: velkora-exchange-screenshots HOME OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString home = QString::fromLocal8Bit(argv[1]);
-    gOut = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(gOut);
-    QTemporaryDir settings;
-    qputenv("VELKORA_SETTINGS", settings.path().toLocal8Bit());
-    SettingsStore store(settings.path());
-    storeOptions(store);
-
-    VirtualMeter meter(VirtualMeterOptions{});
-    const QString device = meter.start();
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "no virtual meter: %s\n", qPrintable(meter.error()));
-        return 1;
-    }
-    PortSettings::saveDevice(store, device);
-
-    TDataMain data;
-    TMainForm main(&data, ShellSetup{home, 0, store, DriverApi::meterlink()});
-    if (!main.start())
-        return 1;
-    OptionsSink sink;
-    sink.setStatusText = [&main](int panel, const QString &text) {
-        main.setStatusText(panel, text);
-    };
-    TConfigForm config(store, sink, &main);
-    main.setConfigForm(&config);
+    // The monitor opens with every exchange, no identifier is asked and no question comes after
+    // the read.
+    ShotSession session(argc, argv, "velkora-exchange-screenshots HOME OUTPUT_FOLDER",
+                        {{u"Monitor", u"1"}, {u"IdentDlg", u"0"}, {u"AskRep", u"0"}},
+                        QSize(1000, 680));
+    if (!session.ok())
+        return argc == 3 ? 1 : 2;
+    gOut = session.outFolder();
+    TMainForm &main = session.main();
     MainExchange &exchange = main.exchange();
-    exchange.createPortConfig(MainExchange::systemPorts());
-    main.resize(1000, 680);
-    main.show();
-    QTest::qWait(300);
 
     if (!waitForEnd(exchange, [&] {
             exchange.readMeter();
@@ -157,7 +118,5 @@ int main(int argc, char **argv) {
     photographDialogs(exchange, "information");
     waitForEnd(exchange, [&] { exchange.information(); });
 
-    main.close();
-    meter.stop();
     return 0;
 }

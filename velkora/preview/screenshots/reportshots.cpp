@@ -3,25 +3,19 @@
 // alone, page 1 drawn by the report renderer, and the PDF export of the report (turned into
 // pictures by screenshots.sh with pdftoppm).
 //   velkora-report-screenshots HOME OUTPUT_FOLDER
-#include "common/settingskeys.h"
-#include "metersim/virtualmeter.h"
 #include "velkora/exchange/mainexchange.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/exchange/screenshots/shotsession.h"
 #include "velkora/preview/tpreviewform.h"
 #include "velkora/preview/treportpreview.h"
 #include "velkora/report/reportexport.h"
 #include "velkora/report/reportrenderer.h"
-#include "velkora/shell/tconfigform.h"
-#include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -37,14 +31,6 @@ QString outPath(const char *name, const char *suffix) {
 void save(const QImage &image, const char *name) {
     image.save(outPath(name, ".png"));
     std::printf("%s\n", qPrintable(outPath(name, ".png")));
-}
-
-// The report opens after every full read, without a question and without the monitor.
-void storeOptions(SettingsStore &store) {
-    for (const auto &[name, value] :
-         {std::pair{u"Monitor", u"0"}, std::pair{u"IdentDlg", u"0"}, std::pair{u"AskRep", u"0"},
-          std::pair{u"NotRep", u"0"}, std::pair{u"YesRep", u"1"}})
-        store.setValue(settingskeys::kConfig, name, QString::fromUtf16(value));
 }
 
 TPreviewForm *openedPreview(TMainForm &main) {
@@ -68,38 +54,19 @@ QImage renderedPage(const Report &report, int index) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: velkora-report-screenshots HOME OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString home = QString::fromLocal8Bit(argv[1]);
-    gOut = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(gOut);
-    QTemporaryDir settings;
-    qputenv("VELKORA_SETTINGS", settings.path().toLocal8Bit());
-    SettingsStore store(settings.path());
-    storeOptions(store);
-
-    VirtualMeter meter(VirtualMeterOptions{});
-    const QString device = meter.start();
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "no virtual meter: %s\n", qPrintable(meter.error()));
-        return 1;
-    }
-    PortSettings::saveDevice(store, device);
-
-    TDataMain data;
-    TMainForm main(&data, ShellSetup{home, 0, store, DriverApi::meterlink()});
-    if (!main.start())
-        return 1;
-    OptionsSink sink;
-    TConfigForm config(store, sink, &main);
-    main.setConfigForm(&config);
+    // The report opens after every full read, without a question and without the monitor.
+    ShotSession session(argc, argv, "velkora-report-screenshots HOME OUTPUT_FOLDER",
+                        {{u"Monitor", u"0"},
+                         {u"IdentDlg", u"0"},
+                         {u"AskRep", u"0"},
+                         {u"NotRep", u"0"},
+                         {u"YesRep", u"1"}},
+                        QSize(1100, 900));
+    if (!session.ok())
+        return argc == 3 ? 1 : 2;
+    gOut = session.outFolder();
+    TMainForm &main = session.main();
     MainExchange &exchange = main.exchange();
-    exchange.createPortConfig(MainExchange::systemPorts());
-    main.resize(1100, 900);
-    main.show();
-    QTest::qWait(300);
 
     // F5: the full read; its end posts the report of the data buffer.
     QSignalSpy ended(&exchange, &MainExchange::exchangeEnded);
@@ -132,7 +99,5 @@ int main(int argc, char **argv) {
     exportRtf(preview->report(), outPath("report", ".rtf"));
     exportDelimitedText(preview->report(), outPath("report", ".xls"));
 
-    main.close();
-    meter.stop();
     return 0;
 }

@@ -1,0 +1,57 @@
+#include "shotsession.h"
+
+#include "common/settingskeys.h"
+#include "velkora/exchange/mainexchange.h"
+#include "velkora/exchange/portsettings.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cstdio>
+
+ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options &options,
+                         QSize size) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return;
+    }
+    mHome = QString::fromLocal8Bit(argv[1]);
+    mOut = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(mOut);
+    qputenv("VELKORA_SETTINGS", mSettings.path().toLocal8Bit());
+    mStore = std::make_unique<SettingsStore>(mSettings.path());
+    for (const auto &[name, value] : options)
+        mStore->setValue(settingskeys::kConfig, QString::fromUtf16(name),
+                         QString::fromUtf16(value));
+
+    mMeter = std::make_unique<VirtualMeter>(VirtualMeterOptions{});
+    const QString device = mMeter->start();
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "no virtual meter: %s\n", qPrintable(mMeter->error()));
+        return;
+    }
+    PortSettings::saveDevice(*mStore, device);
+
+    mData = std::make_unique<TDataMain>();
+    auto main = std::make_unique<TMainForm>(mData.get(),
+                                            ShellSetup{mHome, 0, *mStore, DriverApi::meterlink()});
+    if (!main->start())
+        return;
+    mMain = std::move(main);
+    mSink.setStatusText = [this](int panel, const QString &text) {
+        mMain->setStatusText(panel, text);
+    };
+    mConfig = std::make_unique<TConfigForm>(*mStore, mSink, mMain.get());
+    mMain->setConfigForm(mConfig.get());
+    mMain->exchange().createPortConfig(MainExchange::systemPorts());
+    mMain->resize(size);
+    mMain->show();
+    QTest::qWait(300);
+}
+
+ShotSession::~ShotSession() {
+    if (mMain)
+        mMain->close();
+    if (mMeter)
+        mMeter->stop();
+}
