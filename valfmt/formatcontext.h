@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velkora/layouts/description/inifile.h"
+#include "common/description/inifile.h"
 
 #include <memory>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "valfmt/fieldsplit.h"
 
 #include "common/rudatetime.h"
-#include "velkora/layouts/description/inifile.h"
+#include "common/description/inifile.h"
 
 #include <optional>
 

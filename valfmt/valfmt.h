@@ -10,7 +10,7 @@
 // reads as absent. The value or lines are replaced in place; nothing else is kept between calls.
 // Calls come from the program's user-interface thread.
 
-#include "velkora/layouts/description/meterdescription.h"
+#include "common/description/meterdescription.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 // or a new window (meter type).
 #include "common/moduleversion.h"
 #include "tidentform.h"
-#include "velkora/layouts/loader/sysmodexports.h"
+#include "sysmods/contract/sysmodexports.h"
 
 #include <QApplication>
 

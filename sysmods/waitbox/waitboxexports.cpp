@@ -2,7 +2,7 @@
 // WaitAbort of the module that showed it; that module decides what cancelling means.
 #include "common/moduleversion.h"
 #include "twaitform.h"
-#include "velkora/layouts/loader/sysmodexports.h"
+#include "sysmods/contract/sysmodexports.h"
 
 #include <QApplication>
 #include <QPointer>

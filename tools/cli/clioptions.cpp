@@ -6,7 +6,7 @@
 #include "meterlink/speedtable.h"
 #include "velkora/exchange/mainexchange.h"
 #include "velkora/exchange/portsettings.h"
-#include "velkora/layouts/description/cp1251file.h"
+#include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

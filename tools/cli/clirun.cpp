@@ -6,7 +6,7 @@
 #include "metersim/virtualmeter.h"
 #include "outputnames.h"
 #include "reportwriter.h"
-#include "velkora/layouts/description/meterdescription.h"
+#include "common/description/meterdescription.h"
 #include "velkora/shell/databuffer.h"
 #include "velkora/shell/shellmessages.h"
 #include "velkora/shell/shellstart.h"

@@ -4,7 +4,7 @@
 #include "meterlink/meterlink.h"
 #include "metertypename.h"
 #include "velkora/exchange/exchangemessages.h"
-#include "velkora/layouts/description/meterdescription.h"
+#include "common/description/meterdescription.h"
 
 #include <QEventLoop>
 

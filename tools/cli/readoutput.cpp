@@ -1,7 +1,7 @@
 #include "readoutput.h"
 
-#include "velkora/layouts/description/answerlines.h"
-#include "velkora/paramlist/paramlistfill.h"
+#include "common/description/answerlines.h"
+#include "velkora/core/paramlist/paramlistfill.h"
 
 #include <QJsonArray>
 

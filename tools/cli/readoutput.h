@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velkora/layouts/description/meterdescription.h"
+#include "common/description/meterdescription.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "reportwriter.h"
 
 #include "metertypename.h"
-#include "velkora/layouts/builder/reportbuilder.h"
-#include "velkora/report/kxrfile.h"
-#include "velkora/report/reportexport.h"
+#include "velkora/core/report/builder/reportbuilder.h"
+#include "velkora/core/report/kxrfile.h"
+#include "velkora/core/report/reportexport.h"
 #include "velkora/shell/shellmessages.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exitcode.h"
-#include "velkora/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/loader/moduletable.h"
 
 #include <optional>
 #include <QDateTime>

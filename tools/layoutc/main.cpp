@@ -5,9 +5,9 @@
 // A source written by decompile compiles to the same stream, and that stream decompiles to the
 // same source. Errors name the file and the line or offset; the exit status is then 1 and no
 // target is written.
-#include "velkora/layouts/stream/layouttext.h"
-#include "velkora/layouts/stream/streamparser.h"
-#include "velkora/layouts/stream/streamwriter.h"
+#include "velkora/core/layouts/stream/layouttext.h"
+#include "velkora/core/layouts/stream/streamparser.h"
+#include "velkora/core/layouts/stream/streamwriter.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -10,7 +10,7 @@
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
-#include "velkora/layouts/loader/systemmodules.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
 
 #include <QAction>
 #include <QInputDialog>

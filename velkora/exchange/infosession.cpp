@@ -8,7 +8,7 @@
 #include "velkora/exchange/mainexchange.h"
 #include "velkora/exchange/tinfoform.h"
 #include "velkora/exchange/tmonitorpanel.h"
-#include "velkora/layouts/description/meterdescription.h"
+#include "common/description/meterdescription.h"
 
 #include <QMainWindow>
 

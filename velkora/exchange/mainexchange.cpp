@@ -10,7 +10,7 @@
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
 #include "velkora/exchange/tprogrepform.h"
-#include "velkora/layouts/loader/systemmodules.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
 
 #include <QAction>
 #include <QCoreApplication>

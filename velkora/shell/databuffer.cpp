@@ -1,6 +1,6 @@
 #include "velkora/shell/databuffer.h"
 
-#include "velkora/layouts/description/cp1251file.h"
+#include "common/description/cp1251file.h"
 
 bool DataBuffer::save(const QString &path) {
     if (!cp1251file::writeLines(path, QStringList{meterType} + lines))

@@ -1,8 +1,8 @@
 #include "elements/contract/tleclassregistry.h"
 #include "elements/contract/tleexports.h"
-#include "velkora/layouts/stream/layoutreader.h"
-#include "velkora/layouts/stream/layouttext.h"
-#include "velkora/layouts/stream/streamwriter.h"
+#include "velkora/core/layouts/stream/layoutreader.h"
+#include "velkora/core/layouts/stream/layouttext.h"
+#include "velkora/core/layouts/stream/streamwriter.h"
 
 #include <QLibrary>
 #include <QVariant>

@@ -1,7 +1,7 @@
 // IdentExecute of Ident.so from the staged home, driven as a user drives the dialog.
 #include "common/settingskeys.h"
 #include "common/settingsstore.h"
-#include "velkora/layouts/loader/sysmodexports.h"
+#include "sysmods/contract/sysmodexports.h"
 
 #include <QApplication>
 #include <QComboBox>

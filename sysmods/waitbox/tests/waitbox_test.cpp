@@ -1,6 +1,6 @@
 // ShowWaitBox and HideWaitBox of WaitBox.so from the staged home. The test program is itself a
 // caller module with a WaitAbort export.
-#include "velkora/layouts/loader/sysmodexports.h"
+#include "sysmods/contract/sysmodexports.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,9 +3,9 @@
 
 #include "common/cp1251.h"
 #include "metersim/paramtable.h"
-#include "velkora/layouts/description/cp1251file.h"
-#include "velkora/paramlist/paramlistfill.h"
-#include "velkora/report/kxrfile.h"
+#include "common/description/cp1251file.h"
+#include "velkora/core/paramlist/paramlistfill.h"
+#include "velkora/core/report/kxrfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

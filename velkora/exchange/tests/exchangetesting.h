@@ -4,7 +4,7 @@
 #include "velkora/exchange/exchangedriver.h"
 #include "velkora/exchange/exchangehost.h"
 #include "velkora/exchange/mainexchange.h"
-#include "velkora/layouts/loader/systemmodules.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
 
 #include <QLabel>
 #include <QList>

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/description/inifile.h"
+
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+// A meter-type description, `Config/Ini/<type>.ini` below the home folder: what the program knows
+// about a meter type. The object is a handle on the file; every lookup reads the file as it is at
+// that moment (a parsed file is reused while its modification time and size stay the same), so
+// the file may be edited between uses. A missing or unreadable file reads as an empty one: each
+// lookup then gives its default.
+class MeterDescription {
+public:
+    // The text of an INFO position without a request, and the heading of an unknown address.
+    static inline const QString kNoRequest = QStringLiteral("$$$");
+    static inline const QString kUnknownParameter = QStringLiteral("Неизвестный параметр");
+    static constexpr int kInfoCount = 6;
+
+    MeterDescription() = default;
+    explicit MeterDescription(QString path) : mPath(std::move(path)) {}
+
+    // The description of `type` below `home`; folder and file are found without regard to case.
+    static MeterDescription ofType(const QString &home, const QString &type);
+    // The folder of the descriptions below `home` (found without regard to case).
+    static QString folder(const QString &home);
+
+    const QString &path() const { return mPath; }
+    bool exists() const;
+
+    // The file as it is now, parsed.
+    std::shared_ptr<const IniFile> read() const;
+
+    QString text(QStringView section, QStringView key, const QString &fallback = {}) const;
+    int integer(QStringView section, QStringView key, int fallback) const;
+    bool flag(QStringView section, QStringView key, bool fallback) const;
+    bool hasSection(QStringView section) const;
+    QList<IniEntry> section(QStringView name) const;
+
+    // The requests of INFO positions 1..6, kNoRequest where a position has none.
+    QStringList info() const;
+    // SOMEPARAM: the selectable parameters (display name, request) in file order; one request.
+    QList<IniEntry> parameters() const;
+    QString parameterRequest(const QString &name) const;
+    // SOMEADDRESS: the heading of an address's answers, kUnknownParameter when not listed.
+    QString heading(const QString &address) const;
+
+    // A key of step `step` of the wizard section `wizard` ("#2NOTE" for step 2, key NOTE).
+    QString wizardText(QStringView wizard, int step, QStringView key,
+                       const QString &fallback) const;
+    int wizardInteger(QStringView wizard, int step, QStringView key, int fallback) const;
+    bool wizardFlag(QStringView wizard, int step, QStringView key, bool fallback) const;
+
+private:
+    QString mPath;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "velkora/core/report/reportmodel.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+
+// The saved-report file (.kxr) of the report engine: a prepared report whole, versioned and
+// checked, so that a damaged file is refused instead of shown half. The format is described in
+// kxr-format.md beside this header.
+namespace kxr {
+
+inline constexpr quint16 kVersion = 1;
+
+enum class Error {
+    CannotOpen,   // the file could not be read
+    NotAReport,   // no .kxr signature
+    NewerVersion, // written by a later version of the format
+    Damaged,      // cut short, changed, or holding values no report has
+    CannotWrite,  // the file could not be written whole
+};
+
+// "damaged", for diagnostics.
+QString errorText(Error error);
+
+QByteArray encode(const Report &report);
+std::variant<Report, Error> decode(const QByteArray &bytes);
+
+// Writes the file whole or leaves the old one in place.
+std::optional<Error> save(const Report &report, const QString &path);
+std::variant<Report, Error> load(const QString &path);
+
+} // namespace kxr
