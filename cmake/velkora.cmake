@@ -58,18 +58,25 @@ endfunction()
 
 # A static library of one layer, position independent so that shared modules and test programs
 # can both link it.
-#   velkora_library(NAME LAYER <layer> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# OBJECT: linked whole into whatever links it (host exports that only dlsym finds).
+#   velkora_library(NAME LAYER <layer> [OBJECT] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(velkora_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "LAYER" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "OBJECT" "LAYER" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS")
   _velkora_reject_unparsed(velkora_library ${ARG_UNPARSED_ARGUMENTS})
   if(NOT ARG_LAYER)
     message(FATAL_ERROR "velkora_library(${name}): LAYER is required")
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
                                            CXX_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Headers are named from the project's root ("velkora/core/...") or, for the tools, from their
+  # own parent folder ("metersim/...").
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   _velkora_qt_defines(${name})
   _velkora_set_layer(${name} ${ARG_LAYER})

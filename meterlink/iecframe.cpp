@@ -1,5 +1,7 @@
 #include "meterlink/iecframe.h"
 
+#include "common/cp1251.h"
+
 namespace iec {
 
 quint16 crc16Arc(QByteArrayView bytes) {
@@ -53,6 +55,36 @@ bool incomingCheckOk(QByteArrayView frame, CheckCode code) {
         return false;
     const QByteArrayView covered = frame.sliced(1, frame.size() - 1 - n);
     return checkOf(covered, code) == frame.last(n);
+}
+
+const char *controlName(unsigned char byte) {
+    static const char *const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    if (byte < 32)
+        return kNames[byte];
+    return byte == 127 ? "DEL" : nullptr;
+}
+
+QString readable(QByteArrayView bytes) {
+    QString out;
+    QByteArray text;
+    const auto flush = [&] {
+        out += cp1251::decode(text);
+        text.clear();
+    };
+    for (char c : bytes) {
+        const char *name = controlName(static_cast<unsigned char>(c));
+        if (!name) {
+            text.append(c);
+            continue;
+        }
+        flush();
+        out += QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>');
+    }
+    flush();
+    return out;
 }
 
 } // namespace iec

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 // IEC 61107 (IEC 62056-21) mode C framing shared by both ends of the line: the meter link driver
 // and the virtual meter. Plain functions over bytes; nothing here talks to a port.
@@ -41,5 +42,13 @@ QByteArray withCheck(QByteArrayView frame, CheckCode code);
 // True when a received frame (STX or SOH ... ETX, then the check bytes) carries the right check:
 // the covered bytes are all bytes after the first up to the last byte before the check bytes.
 bool incomingCheckOk(QByteArrayView frame, CheckCode code);
+
+// The name of a control byte (0x00..0x1F and DEL) as line logs write it ("STX", "ACK"), or null
+// for any other byte.
+const char *controlName(unsigned char byte);
+
+// Line bytes as text for logs and traces: control bytes by name in angle brackets (`<STX>`),
+// everything else as Windows-1251 text.
+QString readable(QByteArrayView bytes);
 
 } // namespace iec

@@ -1,20 +1,17 @@
 #include "enginerig.h"
 
+#include "meterlink/iecframe.h"
 #include "meterlink/meterlink.h"
 
 #include <cstdio>
 
 std::string readable(const QByteArray &bytes) {
-    static const char *const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
     std::string out;
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 32) {
             out += '<';
-            out += kNames[u];
+            out += iec::controlName(u);
             out += '>';
         } else if (u >= 127) {
             char hex[8];

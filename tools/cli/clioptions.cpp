@@ -1,11 +1,11 @@
 #include "clioptions.h"
 
 #include "common/cp1251.h"
-#include "common/settingskeys.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
-#include "velkora/exchange/mainexchange.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/programoptions.h"
+#include "velkora/core/options/serialports.h"
+#include "velkora/core/options/portsettings.h"
 #include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("503218");
 
 const char *const kDescription = R"help(Reads, writes and reports meters without windows.
 
@@ -104,19 +103,13 @@ ParsedCommandLine usage(const QString &message) {
     return {std::nullopt, {}, {ExitCode::Usage, message}};
 }
 
-std::optional<int> storedIndex(const SettingsStore &settings, const QString &key, QStringView name,
-                               int last) {
-    bool ok = false;
-    const int value = settings.text(key, name).toInt(&ok);
-    return ok && value >= 0 && value <= last ? std::optional(value) : std::nullopt;
-}
-
 LinkSettings storedLink(const SettingsStore &settings) {
     LinkSettings link;
     const int speed = PortSettings::load(settings).baudRate;
     link.startSpeed = speedtable::isValid(speed) ? speed : 0;
-    link.bcc = storedIndex(settings, settingskeys::kConfig, u"CSCode", 1).value_or(0) == 0;
-    link.rtsDirect = storedIndex(settings, settingskeys::kPort, u"RTS", 1).value_or(0) == 0;
+    const ProgramOptions options = ProgramOptions::load(settings);
+    link.bcc = options.bcc;
+    link.rtsDirect = options.rtsDirect;
     return link;
 }
 
@@ -140,7 +133,7 @@ QString storedPort(const SettingsStore &settings) {
     const PortSettings stored = PortSettings::load(settings);
     if (!stored.device.isEmpty())
         return stored.device;
-    return MainExchange::systemPorts().value(stored.port);
+    return systemSerialPorts().value(stored.port);
 }
 
 std::optional<CliCommand> commandOf(const QString &name) {
@@ -309,7 +302,7 @@ private:
         const auto id = encoded(p.value(o.id), QStringLiteral("--id"), &mError);
         const auto password = encoded(
             p.isSet(o.password) ? p.value(o.password)
-                                : mSettings.text(settingskeys::kConfig, u"Passw", kDefaultPassword),
+                                : ProgramOptions::load(mSettings).password,
             QStringLiteral("the password"), &mError);
         if (!id || !password)
             return false;

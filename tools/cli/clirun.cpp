@@ -1,15 +1,15 @@
 #include "clirun.h"
 
 #include "console.h"
-#include "driverhost.h"
 #include "meterrun.h"
 #include "metersim/virtualmeter.h"
 #include "outputnames.h"
 #include "reportwriter.h"
 #include "common/description/meterdescription.h"
-#include "velkora/shell/databuffer.h"
-#include "velkora/shell/shellmessages.h"
-#include "velkora/shell/shellstart.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/messages/shellmessagetexts.h"
+#include "velkora/core/options/homefolder.h"
+#include "velkora/core/session/exchangedriver.h"
 
 #include <cstdio>
 #include <memory>
@@ -52,7 +52,8 @@ void printSummary(const QList<MeterSummary> &summaries) {
 }
 
 int runMeters(const CliOptions &options, const QString &home, const QStringList &ports) {
-    if (!driverhost::create()) {
+    ExchangeDriver driver;
+    if (!driver.portCreate()) {
         console::printError(kProgram, shellmessages::portInitError());
         return code(ExitCode::Failure);
     }
@@ -65,7 +66,7 @@ int runMeters(const CliOptions &options, const QString &home, const QStringList 
     QList<MeterSummary> summaries;
     for (const QString &port : ports)
         summaries.append(MeterRun(options, home, reports, names).run(port));
-    driverhost::destroy();
+    driver.portDestroy();
     if (options.severalMeters())
         printSummary(summaries);
     for (const MeterSummary &summary : summaries)
@@ -91,9 +92,7 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
 // The home folder of the settings or the environment; else the folder of this program, which is
 // staged in the home folder beside the program, as after an installation.
 QString homeOf(const CliOptions &options) {
-    StartOptions start;
-    start.home = options.home;
-    const QString home = homeFolder(start);
+    const QString home = homeFolder(options.home, QStringLiteral(VELKORA_VERSION));
     if (!home.isEmpty())
         return home;
     const QString own = QCoreApplication::applicationDirPath();

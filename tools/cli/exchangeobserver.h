@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driverhost.h"
+#include "velkora/core/session/hostdispatch.h"
 
 // Something that watches every driver event of an exchange (trace file, progress).
 class ExchangeObserver {

@@ -1,10 +1,7 @@
 #include "meterexchange.h"
 
 #include "common/cp1251.h"
-#include "meterlink/meterlink.h"
-#include "metertypename.h"
-#include "velkora/exchange/exchangemessages.h"
-#include "common/description/meterdescription.h"
+#include "velkora/core/messages/exchangemessages.h"
 
 #include <QEventLoop>
 
@@ -12,14 +9,46 @@ namespace {
 
 constexpr int kDriverAnswerTimerMs = 3000;
 
-MlB16 b16(bool on) {
-    return on ? MlTrue16 : MlB16(0);
-}
-
 } // namespace
 
-MeterExchange::MeterExchange(QString port, LinkSettings link, QList<ExchangeObserver *> observers)
-    : mPort(std::move(port)), mLink(std::move(link)), mObservers(std::move(observers)) {
+ExitCode exitCodeOf(SessionFailure::Kind kind) {
+    switch (kind) {
+    case SessionFailure::Kind::StartFailed:
+    case SessionFailure::Kind::PortFailed:
+        return ExitCode::PortFailed;
+    case SessionFailure::Kind::NoAnswer:
+        return ExitCode::NoAnswer;
+    case SessionFailure::Kind::ReceiveError:
+    case SessionFailure::Kind::ProtocolError:
+        return ExitCode::ProtocolError;
+    case SessionFailure::Kind::NoData:
+        break;
+    }
+    return ExitCode::Failure;
+}
+
+MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
+                             QList<ExchangeObserver *> observers)
+    : mPort(std::move(port)), mLink(std::move(link)), mObservers(std::move(observers)),
+      mSession(mDriver, mBuffer, std::move(home)) {
+    mSession.setOptionsSource([this] {
+        ExchangeOptions options;
+        options.identDialog = false;
+        options.identifier = mLink.deviceId;
+        options.changeSpeed = !mLink.fixedSpeed;
+        options.password = cp1251::decode(mPassword); // encoded back to the same bytes
+        options.bcc = mLink.bcc;
+        options.rtsDirect = mLink.rtsDirect;
+        return options;
+    });
+    hostdispatch::setHandler([this](HostEvent &event) {
+        // The observers also see what follows the end, the break that closes a session.
+        for (ExchangeObserver *observer : mObservers)
+            observer->hostEvent(event);
+        if (!mDone)
+            mGuard.start();
+        mSession.hostEvent(event);
+    });
     // Only a guard against a driver that never ends an exchange: the driver's answer timer
     // ends every exchange with a silent meter long before it.
     const int answerMs = mLink.answerTimeoutMs > 0 ? mLink.answerTimeoutMs : kDriverAnswerTimerMs;
@@ -27,137 +56,84 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QList<ExchangeObse
     mGuard.setInterval(answerMs * 3 + 10000);
     QObject::connect(&mGuard, &QTimer::timeout,
                      [this] { fail(ExitCode::NoAnswer, exchangemessages::noAnswer()); });
+    observe();
 }
 
 MeterExchange::~MeterExchange() {
-    driverhost::setHandler({});
+    hostdispatch::setHandler({});
+}
+
+void MeterExchange::observe() {
+    ExchangeSession *session = &mSession;
+    QObject::connect(session, &ExchangeSession::startFailed, session,
+                     [this](const QString &message) { fail(ExitCode::PortFailed, message); });
+    QObject::connect(session, &ExchangeSession::failed, session,
+                     [this](const SessionFailure &failure) {
+                         fail(exitCodeOf(failure.kind), failure.message);
+                     });
+    QObject::connect(session, &ExchangeSession::fullReadDone, session,
+                     [this] { mResult.lines = mBuffer.lines; });
+    QObject::connect(session, &ExchangeSession::listReadDone, session,
+                     [this](const QStringList &answers, const QString &, const QStringList &failures) {
+                         mResult.lines = answers;
+                         mResult.failures = failures;
+                     });
+    QObject::connect(session, &ExchangeSession::programmingDone, session,
+                     [this](int, const QStringList &failures) {
+                         mResult.lines = mBuffer.lines;
+                         mResult.failures = failures;
+                     });
+    QObject::connect(session, &ExchangeSession::informationDone, session,
+                     [this](const QString &, const QStringList &answers) {
+                         mResult.info = answers;
+                     });
+    QObject::connect(session, &ExchangeSession::ended, session, [this] { finish(); });
 }
 
 std::optional<CliError> MeterExchange::open() {
-    std::optional<int> openResult;
-    driverhost::setHandler([&](const HostEvent &event) {
-        for (ExchangeObserver *observer : mObservers)
-            observer->hostEvent(event);
-        if (event.code == EvPortOpened)
-            openResult = event.value;
-    });
-    SetRTSControl(b16(mLink.rtsDirect));
-    SetControlCode(b16(mLink.bcc));
-    if (mLink.answerTimeoutMs > 0)
-        SetTimerInterval(mLink.answerTimeoutMs);
-    const bool speedSet = SetStartBaudRate(mLink.startSpeed) == MlTrue32;
-    const bool called = speedSet && SetPortOpen(mPort.toLocal8Bit()) == MlTrue16;
-    driverhost::setHandler({});
-    if (!speedSet)
-        return CliError{ExitCode::PortFailed, exchangemessages::startSpeedError()};
-    // The open result arrives as event 190 before SetPortOpen returns.
-    if (!called || !openResult || *openResult != 0)
-        return CliError{ExitCode::PortFailed,
-                        exchangemessages::portOpenError(openResult.value_or(-1))};
+    const LineSettings line{mLink.startSpeed, mLink.bcc, mLink.rtsDirect, mLink.answerTimeoutMs};
+    if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, line))
+        return CliError{exitCodeOf(failure->kind), failure->message};
     return std::nullopt;
 }
 
 void MeterExchange::close() {
-    SetPortClose();
+    mDriver.setPortClose();
 }
 
 ExchangeResult MeterExchange::readout() {
-    return run(Operation::Readout, exchangemessages::sendFailed(), [this] {
-        return SendAutoDataReadOut(mLink.deviceId, b16(!mLink.fixedSpeed)) == MlTrue32;
-    });
+    return run([this] { mSession.readMeter(); });
 }
 
 ExchangeResult MeterExchange::readSome(const QStringList &requests) {
-    return run(Operation::List, exchangemessages::sendFailed(), [&] {
-        return SendAutoReadSomeData(&requests, mLink.deviceId, QByteArray()) == MlTrue32;
-    });
+    // A selection without a configuration of its own: an empty name before the requests.
+    return run([&] { mSession.selectiveRead(QStringList{QString()} + requests); });
 }
 
 ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &password) {
-    return run(Operation::List, exchangemessages::writeFailed(), [&] {
-        return SendAutoProgramming(&lines, mLink.deviceId, password, MlTrue16,
-                                   b16(!mLink.fixedSpeed)) == MlTrue32;
-    });
+    mPassword = password;
+    return run([&] { mSession.program(lines); });
 }
 
-ExchangeResult MeterExchange::info(const QString &home) {
-    mHome = home;
-    // The device identifier addresses one meter of several on a bus, as the other commands do.
-    return run(Operation::Info, exchangemessages::writeFailed(),
-               [this] { return OpenSession(mLink.deviceId, MlTrue16) == MlTrue32; });
+ExchangeResult MeterExchange::info() {
+    return run([this] { mSession.information(); });
 }
 
-ExchangeResult MeterExchange::run(Operation operation, const QString &startFailure,
-                                  const std::function<bool()> &start) {
-    mOperation = operation;
+ExchangeResult MeterExchange::run(const std::function<void()> &start) {
     mResult = {};
     mDone = false;
-    mInfoStarted = false;
-    mInfoIndex = -1;
-    driverhost::setHandler([this](const HostEvent &event) { handle(event); });
     mGuard.start();
-    if (!start()) {
-        fail(ExitCode::PortFailed, startFailure);
-    } else if (!mDone) {
+    start();
+    // A command the session refused before anything was sent ends here, reported or not.
+    if (!mDone && mSession.isBusy()) {
         QEventLoop loop;
         mLoop = &loop;
         loop.exec();
         mLoop = nullptr;
     }
     mGuard.stop();
-    // A session the driver keeps open (information, or a meter error inside it) ends here.
-    const bool sessionOpen = operation == Operation::Info &&
-                             (!mResult.error || mResult.error->code == ExitCode::Failure ||
-                              mResult.error->code == ExitCode::ProtocolError);
-    if (sessionOpen)
-        CloseSession();
-    driverhost::setHandler({});
+    mResult.meterType = mSession.state().signOnType;
     return mResult;
-}
-
-void MeterExchange::handle(const HostEvent &event) {
-    // The observers also see what follows the end, the break that closes a session.
-    for (ExchangeObserver *observer : mObservers)
-        observer->hostEvent(event);
-    if (mDone)
-        return;
-    mGuard.start();
-    switch (event.code) {
-    case EvSignOnAnswer:
-        mResult.meterType = cp1251::decode(event.text);
-        break;
-    case EvPasswordRequest:
-        // The driver must not be called from within its own event: continue from the loop.
-        if (mOperation == Operation::Info && !mInfoStarted) {
-            mInfoStarted = true;
-            QTimer::singleShot(0, &mGuard, [this] { infoBegin(); });
-        }
-        break;
-    case EvFinished:
-        if (mOperation == Operation::Info) {
-            // An answer without a read of ours waiting for it is not one of the six.
-            if (mInfoIndex >= 0 && mInfoIndex < mResult.info.size()) {
-                mResult.info[mInfoIndex] = event.first.value(0, MeterDescription::kNoRequest);
-                QTimer::singleShot(0, &mGuard, [this] { infoNext(); });
-            }
-            break;
-        }
-        mResult.lines = event.first;
-        mResult.failures = event.second;
-        finish();
-        break;
-    case EvReceiveError:
-        fail(ExitCode::ProtocolError, exchangemessages::receiveError(event.value));
-        break;
-    case EvNoAnswer:
-        fail(ExitCode::NoAnswer, exchangemessages::noAnswer());
-        break;
-    case EvProtocolError:
-        fail(ExitCode::ProtocolError, exchangemessages::protocolError(event.value));
-        break;
-    default:
-        break;
-    }
 }
 
 void MeterExchange::finish() {
@@ -171,31 +147,4 @@ void MeterExchange::fail(ExitCode code, const QString &message) {
         return;
     mResult.error = CliError{code, message};
     finish();
-}
-
-void MeterExchange::infoBegin() {
-    if (mDone)
-        return;
-    const MeterDescription description = metertypename::isPlain(mResult.meterType)
-                                             ? MeterDescription::ofType(mHome, mResult.meterType)
-                                             : MeterDescription();
-    if (!description.hasSection(u"INFO"))
-        return fail(ExitCode::Failure, exchangemessages::noDataToRead());
-    mResult.info = description.info();
-    mInfoIndex = -1;
-    infoNext();
-}
-
-void MeterExchange::infoNext() {
-    if (mDone)
-        return;
-    do
-        ++mInfoIndex;
-    while (mInfoIndex < mResult.info.size() &&
-           mResult.info[mInfoIndex] == MeterDescription::kNoRequest);
-    if (mInfoIndex >= mResult.info.size())
-        return finish();
-    const auto request = cp1251::encode(mResult.info[mInfoIndex]);
-    if (!request || SendReadCommand(*request) != MlTrue32)
-        fail(ExitCode::PortFailed, exchangemessages::writeFailed());
 }

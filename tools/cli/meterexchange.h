@@ -1,9 +1,11 @@
 #pragma once
 
 #include "clioptions.h"
-#include "driverhost.h"
 #include "exchangeobserver.h"
 #include "exitcode.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
 
 #include <functional>
 #include <optional>
@@ -23,12 +25,14 @@ struct ExchangeResult {
     QStringList info;     // information session: the six positions, each its answer line or "$$$"
 };
 
-// The exchanges of the program's meter commands on one port, each started by one driver call
-// and followed through the driver's events until its final event. The driver must exist
-// (driverhost::create). Runs the Qt event loop while an exchange runs.
+// The program's exchange session on one port, driven one command at a time: each call starts the
+// exchange and runs the Qt event loop until the session reports its end. The driver object must
+// exist (ExchangeDriver::portCreate); while this object lives the driver's events come here and
+// every observer sees them first.
 class MeterExchange {
 public:
-    MeterExchange(QString port, LinkSettings link, QList<ExchangeObserver *> observers);
+    MeterExchange(QString port, LinkSettings link, QString home,
+                  QList<ExchangeObserver *> observers);
     ~MeterExchange();
     MeterExchange(const MeterExchange &) = delete;
     MeterExchange &operator=(const MeterExchange &) = delete;
@@ -42,30 +46,28 @@ public:
     ExchangeResult readSome(const QStringList &requests);
     // A list write with the meter password; the driver sends it when the meter asks.
     ExchangeResult write(const QStringList &lines, const QByteArray &password);
-    // The information session: the INFO requests of the meter type's description below `home`,
-    // read one by one in one open session.
-    ExchangeResult info(const QString &home);
+    // The information session: the INFO requests of the meter type's description, read one by
+    // one in one open session.
+    ExchangeResult info();
 
 private:
-    enum class Operation { Readout, List, Info };
-
-    ExchangeResult run(Operation operation, const QString &startFailure,
-                       const std::function<bool()> &start);
-    void handle(const HostEvent &event);
+    ExchangeResult run(const std::function<void()> &start);
+    void observe();
     void finish();
     void fail(ExitCode code, const QString &message);
-    void infoBegin();
-    void infoNext();
 
     QString mPort;
     LinkSettings mLink;
     QList<ExchangeObserver *> mObservers;
-    Operation mOperation = Operation::Readout;
+    QByteArray mPassword;
+    ExchangeDriver mDriver;
+    DataBuffer mBuffer;
+    ExchangeSession mSession;
     ExchangeResult mResult;
     bool mDone = false;
     QEventLoop *mLoop = nullptr;
     QTimer mGuard;
-    QString mHome;
-    bool mInfoStarted = false;
-    int mInfoIndex = -1;
 };
+
+// The exit code of a failed exchange.
+ExitCode exitCodeOf(SessionFailure::Kind kind);

@@ -2,14 +2,14 @@
 
 #include "console.h"
 #include "infooutput.h"
-#include "metertypename.h"
+#include "common/metertypename.h"
 #include "outputnames.h"
 #include "progressreport.h"
 #include "readoutput.h"
 #include "reportwriter.h"
 #include "tracelog.h"
-#include "velkora/exchange/exchangemessages.h"
-#include "velkora/shell/databuffer.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
 #include "writeoutput.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ MeterSummary MeterRun::run(const QString &port) {
         trace.note(QStringLiteral("velkora-cli ") + port);
         observers.append(&trace);
     }
-    MeterExchange link(port, mOptions.link, observers);
+    MeterExchange link(port, mOptions.link, mHome, observers);
     ExchangeResult result;
     if (std::optional<CliError> error = link.open()) {
         result.error = error;
@@ -85,7 +85,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
     case CliCommand::Info: {
         progress.step(QStringLiteral("Информация о счетчике..."));
         progress.setSession(true);
-        ExchangeResult result = link.info(mHome);
+        ExchangeResult result = link.info();
         if (!result.error)
             progress.step(exchangemessages::kStatusDone);
         return result;

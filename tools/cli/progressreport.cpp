@@ -3,7 +3,7 @@
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
 #include "meterlink/speedtable.h"
-#include "velkora/exchange/exchangemessages.h"
+#include "velkora/core/messages/exchangemessages.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 #include "reportwriter.h"
 
-#include "metertypename.h"
+#include "common/metertypename.h"
 #include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/report/kxrfile.h"
 #include "velkora/core/report/reportexport.h"
-#include "velkora/shell/shellmessages.h"
+#include "velkora/core/messages/shellmessagetexts.h"
 
 #include <QFileInfo>
 

@@ -1,19 +1,9 @@
 #include "tracelog.h"
 
-#include "common/cp1251.h"
+#include "meterlink/iecframe.h"
 #include "meterlink/meterlink.h"
 
-#include <array>
 #include <QDateTime>
-
-namespace {
-
-const std::array<const char *, 32> kControlNames{
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-} // namespace
 
 bool TraceLog::open(const QString &path) {
     mFile.setFileName(path);
@@ -40,18 +30,7 @@ void TraceLog::hostEvent(const HostEvent &event) {
 }
 
 QString TraceLog::printable(const QByteArray &bytes) {
-    const QString text = cp1251::decode(bytes);
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < kControlNames.size())
-            out += QLatin1Char('<') + QLatin1String(kControlNames[c.unicode()]) + QLatin1Char('>');
-        else if (c.unicode() == 0x7F)
-            out += QStringLiteral("<DEL>");
-        else
-            out += c;
-    }
-    return out;
+    return iec::readable(bytes);
 }
 
 void TraceLog::writeLine(const QString &marker, const QString &text) {

@@ -1,6 +1,6 @@
 #include "metersim/framelog.h"
 
-#include "common/cp1251.h"
+#include "meterlink/iecframe.h"
 
 void FrameLog::add(Direction direction, qint64 timeUs, QByteArray bytes, QString note) {
     if (mEntries.size() >= mCapacity)
@@ -11,28 +11,7 @@ void FrameLog::add(Direction direction, qint64 timeUs, QByteArray bytes, QString
 }
 
 QString FrameLog::readable(QByteArrayView bytes) {
-    static const char *const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-    QString out;
-    QByteArray text;
-    const auto flush = [&] {
-        out += cp1251::decode(text);
-        text.clear();
-    };
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte != 127) {
-            text.append(c);
-            continue;
-        }
-        flush();
-        out +=
-            QLatin1Char('<') + QLatin1String(byte == 127 ? "DEL" : names[byte]) + QLatin1Char('>');
-    }
-    flush();
-    return out;
+    return iec::readable(bytes);
 }
 
 QString FrameLog::format(const Entry &entry) {

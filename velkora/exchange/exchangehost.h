@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/settingsstore.h"
+#include "velkora/core/session/exchangeoptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,30 +11,9 @@ class QLabel;
 class QMainWindow;
 class QMdiArea;
 class QProgressBar;
+class DataBuffer;
 class QWidget;
 class SystemModules;
-
-// The program options that the exchange reads, as the options dialog holds them now.
-struct ExchangeOptions {
-    bool reportAfterRead = true; // off: NotRep, nothing is shown after a read
-    bool askReport = true;       // AskRep
-    bool closeReports = true;    // CloseRep
-    bool passwordDialog = false; // PasswDlg
-    QString password;            // Passw
-    bool monitor = false;        // Monitor: open the monitor at the start of every exchange
-    bool identDialog = true;     // IdentDlg
-    bool bcc = true;             // check code: true BCC, false CRC
-    bool rtsDirect = true;       // RTS control: true direct, false inverse
-};
-
-// The data buffer of the main window, which the exchange fills: its lines, its meter type and
-// its two flags.
-struct DataBufferRef {
-    QStringList &lines;
-    QString &meterType;
-    bool &filled;
-    bool &modified;
-};
 
 // What the exchange uses of the main window. The main window implements it; tests give a small
 // window of their own. Message boxes go through it so that tests can answer them.
@@ -49,7 +29,7 @@ public:
     virtual SettingsStore settings() const = 0;
     virtual SystemModules &systemModules() = 0;
     virtual ExchangeOptions exchangeOptions() const = 0;
-    virtual DataBufferRef dataBuffer() = 0;
+    virtual DataBuffer &dataBuffer() = 0;
 
     virtual void setStatusText(int panel, const QString &text) = 0;
     virtual QProgressBar *progressBar() const = 0;

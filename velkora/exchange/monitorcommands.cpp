@@ -2,9 +2,9 @@
 // the detail view of a selection.
 #include "common/pathci.h"
 #include "velkora/exchange/exchangehost.h"
-#include "velkora/exchange/exchangemessages.h"
-#include "velkora/exchange/hexdump.h"
-#include "velkora/exchange/mainexchange.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/hexdump.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/tmonitorpanel.h"
 
 #include <QFile>
@@ -17,13 +17,13 @@
 #include <QProgressBar>
 #include <QSaveFile>
 
-void MainExchange::setMonitorFontName(const QString &name) {
+void ExchangeWindows::setMonitorFontName(const QString &name) {
     QFont font = mMonitor->textView()->font();
     font.setFamily(name);
     mMonitor->setTextFont(font);
 }
 
-void MainExchange::setMonitorFontSize(int points) {
+void ExchangeWindows::setMonitorFontSize(int points) {
     if (points <= 0)
         return;
     QFont font = mMonitor->textView()->font();
@@ -31,7 +31,7 @@ void MainExchange::setMonitorFontSize(int points) {
     mMonitor->setTextFont(font);
 }
 
-void MainExchange::saveMonitor() {
+void ExchangeWindows::saveMonitor() {
     QFileDialog dialog(mHost.frame());
     dialog.setObjectName(QStringLiteral("SaveMonitorDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -51,7 +51,7 @@ void MainExchange::saveMonitor() {
         mHost.errorBox(QStringLiteral("Невозможно записать файл!\r\n") + path);
 }
 
-void MainExchange::showMonitorDetail(const QByteArray &bytes) {
+void ExchangeWindows::showMonitorDetail(const QByteArray &bytes) {
     QProgressBar *progress = mHost.progressBar();
     if (progress) {
         progress->setRange(0, int(std::max<qsizetype>(1, bytes.size())));

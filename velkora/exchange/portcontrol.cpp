@@ -1,9 +1,11 @@
 #include "velkora/exchange/portcontrol.h"
 
-#include "velkora/exchange/exchangedriver.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangehost.h"
-#include "velkora/exchange/exchangemessages.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tportconfigform.h"
 
 #include <QComboBox>
@@ -16,9 +18,8 @@ enum StatusPanel { PortPanel = 0, SpeedPanel = 1, RtsPanel = 2, CheckCodePanel =
 
 } // namespace
 
-PortControl::PortControl(ExchangeHost &host, ExchangeDriver &driver, ExchangeState &state,
-                         const QStringList &ports)
-    : mHost(host), mDriver(driver), mState(state), mForm(new TPortConfigForm(ports, host.frame())) {
+PortControl::PortControl(ExchangeHost &host, ExchangeSession &session, const QStringList &ports)
+    : mHost(host), mSession(session), mForm(new TPortConfigForm(ports, host.frame())) {
     mApply = QObject::connect(mForm, &TPortConfigForm::applyRequested, mForm, [this] { apply(); });
 }
 
@@ -56,7 +57,7 @@ void PortControl::start() {
         openChosen();
     } else {
         mSearchIndex = -1;
-        mState.operation = ExchangeState::Operation::PortSearch;
+        mSession.setPortSearch(true);
         tryNextPort();
     }
 }
@@ -75,12 +76,12 @@ void PortControl::openChosen() {
     }
     storeStartSpeed();
     passLineOptions();
-    mDriver.setPortOpen(name);
+    mSession.driver().setPortOpen(name);
 }
 
 bool PortControl::storeStartSpeed() {
     const int speed = mForm->speedCombo()->currentIndex();
-    if (!mDriver.setStartBaudRate(speed)) {
+    if (!mSession.driver().setStartBaudRate(speed)) {
         mHost.errorBox(exchangemessages::startSpeedError());
         return false;
     }
@@ -96,34 +97,34 @@ bool PortControl::storeStartSpeed() {
 
 void PortControl::passLineOptions() {
     const ExchangeOptions options = mHost.exchangeOptions();
-    mDriver.setRtsControl(options.rtsDirect);
-    mDriver.setControlCode(options.bcc);
+    mSession.driver().setRtsControl(options.rtsDirect);
+    mSession.driver().setControlCode(options.bcc);
 }
 
 void PortControl::tryNextPort() {
     ++mSearchIndex;
     if (mSearchIndex >= mForm->portCombo()->count()) {
-        mState.operation = ExchangeState::Operation::None;
+        mSession.setPortSearch(false);
         mHost.errorBox(exchangemessages::noPortFound());
         return;
     }
     mForm->portCombo()->setCurrentIndex(mSearchIndex);
     const QString name = portName();
     if (!isPortName(name)) {
-        mState.operation = ExchangeState::Operation::None;
+        mSession.setPortSearch(false);
         mHost.errorBox(exchangemessages::searchPortNameError(name));
         return;
     }
-    mDriver.setPortOpen(name);
+    mSession.driver().setPortOpen(name);
 }
 
 void PortControl::portReady() {
-    if (mState.operation == ExchangeState::Operation::PortSearch) {
+    if (mSession.state().operation == ExchangeState::Operation::PortSearch) {
         storeStartSpeed();
         passLineOptions();
     }
-    mState.operation = ExchangeState::Operation::None;
-    mHost.dataBuffer().filled = false;
+    mSession.setPortSearch(false);
+    mSession.buffer().filled = false;
     const ExchangeOptions options = mHost.exchangeOptions();
     mHost.setStatusText(PortPanel, portName());
     mHost.setStatusText(RtsPanel,
@@ -134,10 +135,10 @@ void PortControl::portReady() {
 }
 
 void PortControl::portFailure(int code) {
-    mHost.dataBuffer().filled = false;
+    mSession.buffer().filled = false;
     // Disabled before the next step: a later port of the search that opens enables it again.
     setControlBarEnabled(false);
-    if (mState.operation == ExchangeState::Operation::PortSearch)
+    if (mSession.state().operation == ExchangeState::Operation::PortSearch)
         tryNextPort();
     else
         mHost.errorBox(exchangemessages::portOpenError(code));

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "velkora/exchange/exchangestate.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class ExchangeDriver;
 class ExchangeHost;
+class ExchangeSession;
 class TPortConfigForm;
 
 // The port configuration: the dialog's values, their storage, the driver's port settings, the
@@ -17,8 +15,7 @@ class PortControl {
 public:
     // `ports`: the system's serial ports, in the order the dialog lists them. The dialog is a
     // child of the host's frame.
-    PortControl(ExchangeHost &host, ExchangeDriver &driver, ExchangeState &state,
-                const QStringList &ports);
+    PortControl(ExchangeHost &host, ExchangeSession &session, const QStringList &ports);
     ~PortControl();
     PortControl(const PortControl &) = delete;
     PortControl &operator=(const PortControl &) = delete;
@@ -47,8 +44,7 @@ private:
     void setControlBarEnabled(bool on);
 
     ExchangeHost &mHost;
-    ExchangeDriver &mDriver;
-    ExchangeState &mState;
+    ExchangeSession &mSession;
     QPointer<TPortConfigForm> mForm;
     QMetaObject::Connection mApply;
     int mSearchIndex = -1;

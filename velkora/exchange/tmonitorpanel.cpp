@@ -1,6 +1,6 @@
 #include "velkora/exchange/tmonitorpanel.h"
 
-#include "velkora/exchange/monitorcodec.h"
+#include "velkora/core/session/monitorcodec.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // Velkora: the service program for multi-function electricity meters.
 //   Velkora [--home FOLDER] [--port DEVICE] [--startup-time]
 #include "common/settingsstore.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/shell/shellstart.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "velkora/shell/shellmessages.h"
 
-#include "velkora/exchange/exchangemessages.h"
 #include "velkora/shell/programinfo.h"
 
 #include <QAbstractButton>
@@ -14,28 +13,6 @@ QString boxTitle() {
 }
 
 } // namespace
-
-QString portInitError() {
-    return QStringLiteral("ERR100\r\nОшибка при инициализации порта!\r\nПрограмма будет закрыта!");
-}
-
-QString missingDataError() {
-    return QStringLiteral("ERR510\r\nОтсутствуют необходимые данные!\r\nВозможно данный режим не "
-                          "поддерживается счетчиком!");
-}
-
-QString badFormatError() {
-    return QStringLiteral("ERR520\r\nОшибочный формат данных!");
-}
-
-QString helpMissingError(const QString &home) {
-    return QStringLiteral("ERR530\r\nФайл не найден! [") + home +
-           QStringLiteral("\\Help\\velkora.hlp]");
-}
-
-QString emptyQuickReadError() {
-    return exchangemessages::emptyQuickRead();
-}
 
 void error(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Critical, boxTitle(), text, QMessageBox::Ok, parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velkora/core/messages/shellmessagetexts.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,13 +9,6 @@ class QWidget;
 // The message boxes of the shell. An error box has one OK button and a text that begins with its
 // code line; a question is a Yes/No warning box whose No leaves everything as it was.
 namespace shellmessages {
-
-// The coded messages of the shell commands.
-QString portInitError();                       // ERR100
-QString missingDataError();                    // ERR510
-QString badFormatError();                      // ERR520
-QString helpMissingError(const QString &home); // ERR530
-QString emptyQuickReadError();                 // ERR540
 
 void error(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &text);

@@ -1,7 +1,10 @@
 #include "velkora/shell/shellstart.h"
 
 #include "common/settingskeys.h"
-#include "velkora/exchange/mainexchange.h"
+#include "velkora/core/options/homefolder.h"
+#include "velkora/core/options/serialports.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
@@ -33,27 +36,22 @@ QIcon programIcon() {
     return QIcon(pixmap);
 }
 
-OptionsSink sinkOf(TMainForm &main, const DriverApi &driver) {
+OptionsSink sinkOf(TMainForm &main, const std::shared_ptr<ExchangeDriver> &driver) {
     OptionsSink sink;
     sink.setMonitorFontName = [&main](const QString &name) { main.setMonitorFontName(name); };
     sink.setMonitorFontSize = [&main](int size) { main.setMonitorFontSize(size); };
     sink.setStatusText = [&main](int panel, const QString &text) {
         main.setStatusText(panel, text);
     };
-    sink.setRtsControl = driver.setRtsControl;
-    sink.setControlCode = driver.setControlCode;
+    sink.setRtsControl = [driver](bool direct) { driver->setRtsControl(direct); };
+    sink.setControlCode = [driver](bool bcc) { driver->setControlCode(bcc); };
     return sink;
 }
 
 } // namespace
 
 QString homeFolder(const StartOptions &options) {
-    if (!options.home.isEmpty())
-        return options.home;
-    const QString fromEnvironment = qEnvironmentVariable("VELKORA_HOME");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return SettingsStore::user().text(settingskeys::versionKey(programinfo::kVersion), u"Dir");
+    return ::homeFolder(options.home, programinfo::kVersion);
 }
 
 int runShell(const StartOptions &options) {
@@ -76,7 +74,7 @@ int runShell(const StartOptions &options) {
     }
 
     TDataMain data;
-    ShellSetup setup{homeFolder(options), level, store, DriverApi::meterlink()};
+    ShellSetup setup{homeFolder(options), level, store, std::make_shared<ExchangeDriver>()};
     TMainForm main(&data, setup);
     if (!main.start()) {
         delete splash;
@@ -85,7 +83,7 @@ int runShell(const StartOptions &options) {
     TConfigForm config(store, sinkOf(main, setup.driver), &main);
     main.setConfigForm(&config);
     // The port settings: the stored port is opened, or the system's ports are searched.
-    main.exchange().createPortConfig(MainExchange::systemPorts());
+    main.exchange().createPortConfig(systemSerialPorts());
     main.show();
     main.setSplash(splash);
     if (options.measureStartup) {

@@ -22,27 +22,12 @@
 
 namespace {
 
-const QString kDefaultFont = QStringLiteral("Terminal");
-const QString kDefaultSize = QStringLiteral("12");
-const QString kDefaultPassword = QStringLiteral("503218");
-
 enum StatusPanel { RtsPanel = 2, CheckCodePanel = 3 };
-
-// A stored decimal number; nothing when the text is not one.
-std::optional<int> decimal(const QString &text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 QCheckBox *checkBox(QWidget *parent, const QString &caption, const char *name) {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QString boolText(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -59,8 +44,7 @@ TConfigForm::TConfigForm(SettingsStore store, OptionsSink sink, QWidget *parent)
     mPages->setTabVisible(2, false);
 
     QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("ОК"), [this] {
-        apply();
-        save();
+        commit();
         accept();
     });
 
@@ -69,7 +53,7 @@ TConfigForm::TConfigForm(SettingsStore store, OptionsSink sink, QWidget *parent)
     layout->addWidget(buttons);
 
     load();
-    applyFontAndStatus(true);
+    apply(mOptions, true);
     mPages->setCurrentIndex(0);
 }
 
@@ -143,11 +127,12 @@ QWidget *TConfigForm::generalPage() {
         windowsLayout->addWidget(w);
 
     QWidget *report = reportGroup();
-    mFlags = {{"NotRep", false, mNotRep},     {"YesRep", true, mYesRep},
-              {"AskRep", true, mAskRep},      {"PasswDlg", false, passwDlg},
-              {"Monitor", false, monitor},    {"IdentDlg", true, ident},
-              {"BufSave", true, bufSave},     {"CloseRep", true, closeRep},
-              {"CloseProg", true, closeProg}, {"CloseWindows", true, closeWindows}};
+    mFlags = {{&ProgramOptions::notRep, mNotRep},         {&ProgramOptions::yesRep, mYesRep},
+              {&ProgramOptions::askRep, mAskRep},         {&ProgramOptions::passwDlg, passwDlg},
+              {&ProgramOptions::monitor, monitor},        {&ProgramOptions::identDlg, ident},
+              {&ProgramOptions::bufSave, bufSave},        {&ProgramOptions::closeRep, closeRep},
+              {&ProgramOptions::closeProg, closeProg},
+              {&ProgramOptions::closeWindows, closeWindows}};
 
     auto *grid = new QGridLayout(page);
     grid->addWidget(report, 0, 0);
@@ -210,7 +195,7 @@ QWidget *TConfigForm::databasePage() {
     mBaseList->setText(QStringLiteral("..."));
     connect(mRequestBase, &QCheckBox::toggled, this, &TConfigForm::updateBaseName);
     connect(mBaseList, &QToolButton::clicked, this, &TConfigForm::showDatabaseList);
-    mFlags.append({"SelectBase", true, mRequestBase});
+    mFlags.append({&ProgramOptions::selectBase, mRequestBase});
 
     auto *grid = new QGridLayout(box);
     grid->addWidget(mRequestBase, 0, 0, 1, 3);
@@ -229,72 +214,64 @@ void TConfigForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-int TConfigForm::loadIndex(const QString &key, const char *name, QButtonGroup *group) {
-    const QString valueName = QString::fromLatin1(name);
-    const auto stored = decimal(mStore.text(key, valueName, QStringLiteral("0")));
-    // Only item 0 or 1 names a choice; anything else would leave the group without one while the
-    // driver and the status bar took different readings of it.
-    const int index = stored && (*stored == 0 || *stored == 1) ? *stored : 0;
-    if (index != stored.value_or(-1))
-        mStore.setValue(key, valueName, QStringLiteral("0"));
-    group->button(index)->setChecked(true);
-    return index;
+void TConfigForm::load() {
+    ProgramOptions::repairChoices(mStore);
+    mOptions = ProgramOptions::load(mStore);
+    show(mOptions);
 }
 
-void TConfigForm::load() {
+void TConfigForm::show(const ProgramOptions &options) {
     mNotRep->setAutoExclusive(false);
     mYesRep->setAutoExclusive(false);
-    for (const Flag &flag : mFlags) {
-        const auto stored =
-            decimal(mStore.text(settingskeys::kConfig, QString::fromLatin1(flag.name)));
-        flag.control->setChecked(stored ? *stored != 0 : flag.fallback);
-    }
+    for (const Flag &flag : mFlags)
+        flag.control->setChecked(options.*flag.member);
     mNotRep->setAutoExclusive(true);
     mYesRep->setAutoExclusive(true);
     updateAskReport();
     updateBaseName();
-    mPassword->setText(mStore.text(settingskeys::kConfig, u"Passw", kDefaultPassword));
-    mFontName->setText(mStore.text(settingskeys::kConfig, u"MonitorFont", kDefaultFont));
-    const auto size = decimal(mStore.text(settingskeys::kConfig, u"MonitorSize", kDefaultSize));
-    mFontSize->setText(size ? QString::number(*size) : kDefaultSize);
-    mBaseName->setText(mStore.text(settingskeys::kConfig, u"BaseNameD"));
-    loadIndex(settingskeys::kConfig, "CSCode", mCheckCode);
-    loadIndex(settingskeys::kPort, "RTS", mRts);
+    mPassword->setText(options.password);
+    mFontName->setText(options.monitorFont);
+    mFontSize->setText(QString::number(options.monitorSize));
+    mBaseName->setText(options.baseName);
+    mCheckCode->button(options.bcc ? 0 : 1)->setChecked(true);
+    mRts->button(options.rtsDirect ? 0 : 1)->setChecked(true);
 }
 
-void TConfigForm::apply() {
-    applyFontAndStatus(false);
+ProgramOptions TConfigForm::edited() const {
+    ProgramOptions options = mOptions;
+    for (const Flag &flag : mFlags)
+        options.*flag.member = flag.control->isChecked();
+    options.password = mPassword->text();
+    options.monitorFont = mFontName->text();
+    options.monitorSize = mFontSize->text().toInt();
+    options.baseName = mBaseName->text();
+    options.bcc = mCheckCode->checkedId() != 1;
+    options.rtsDirect = mRts->checkedId() != 1;
+    return options;
 }
 
-void TConfigForm::applyFontAndStatus(bool forceFont) {
-    const QString storedFont = mStore.text(settingskeys::kConfig, u"MonitorFont", kDefaultFont);
-    const QString storedSize = mStore.text(settingskeys::kConfig, u"MonitorSize", kDefaultSize);
-    if (mSink.setMonitorFontName && (forceFont || mFontName->text() != storedFont))
-        mSink.setMonitorFontName(mFontName->text());
-    if (mSink.setMonitorFontSize && (forceFont || mFontSize->text() != storedSize))
-        mSink.setMonitorFontSize(mFontSize->text().toInt());
+void TConfigForm::commit() {
+    const ProgramOptions options = edited();
+    apply(options, false);
+    mOptions = options;
+    mOptions.save(mStore);
+}
+
+void TConfigForm::apply(const ProgramOptions &options, bool forceFont) {
+    if (mSink.setMonitorFontName && (forceFont || options.monitorFont != mOptions.monitorFont))
+        mSink.setMonitorFontName(options.monitorFont);
+    if (mSink.setMonitorFontSize && (forceFont || options.monitorSize != mOptions.monitorSize))
+        mSink.setMonitorFontSize(options.monitorSize);
     if (mSink.setStatusText) {
         mSink.setStatusText(RtsPanel,
-                            rtsDirect() ? QStringLiteral("RTS=1") : QStringLiteral("RTS=0"));
+                            options.rtsDirect ? QStringLiteral("RTS=1") : QStringLiteral("RTS=0"));
         mSink.setStatusText(CheckCodePanel,
-                            bccCheckCode() ? QStringLiteral("BCC") : QStringLiteral("CRC"));
+                            options.bcc ? QStringLiteral("BCC") : QStringLiteral("CRC"));
     }
     if (mSink.setRtsControl)
-        mSink.setRtsControl(rtsDirect());
+        mSink.setRtsControl(options.rtsDirect);
     if (mSink.setControlCode)
-        mSink.setControlCode(bccCheckCode());
-}
-
-void TConfigForm::save() {
-    for (const Flag &flag : mFlags)
-        mStore.setValue(settingskeys::kConfig, QString::fromLatin1(flag.name),
-                        boolText(flag.control->isChecked()));
-    mStore.setValue(settingskeys::kConfig, u"Passw", mPassword->text());
-    mStore.setValue(settingskeys::kConfig, u"MonitorFont", mFontName->text());
-    mStore.setValue(settingskeys::kConfig, u"MonitorSize", mFontSize->text());
-    mStore.setValue(settingskeys::kConfig, u"CSCode", QString::number(mCheckCode->checkedId()));
-    mStore.setValue(settingskeys::kPort, u"RTS", QString::number(mRts->checkedId()));
-    mStore.setValue(settingskeys::kConfig, u"BaseNameD", mBaseName->text());
+        mSink.setControlCode(options.bcc);
 }
 
 void TConfigForm::chooseFont() {
@@ -341,55 +318,4 @@ void TConfigForm::showDatabaseList() {
     QAction *none = menu.addAction(QStringLiteral("--- нет файлов баз данных ---"));
     none->setVisible(entries.isEmpty());
     menu.exec(mapToGlobal(QPoint(480 - widest, 140)));
-}
-
-QAbstractButton *TConfigForm::flag(const char *name) const {
-    for (const Flag &f : mFlags)
-        if (qstrcmp(f.name, name) == 0)
-            return f.control;
-    Q_UNREACHABLE();
-    return nullptr;
-}
-
-bool TConfigForm::reportAfterRead() const {
-    return mYesRep->isChecked();
-}
-bool TConfigForm::askReport() const {
-    return mAskRep->isChecked();
-}
-bool TConfigForm::passwordDialog() const {
-    return flag("PasswDlg")->isChecked();
-}
-QString TConfigForm::meterPassword() const {
-    return mPassword->text();
-}
-bool TConfigForm::monitorOnExchange() const {
-    return flag("Monitor")->isChecked();
-}
-bool TConfigForm::identDialog() const {
-    return flag("IdentDlg")->isChecked();
-}
-void TConfigForm::setIdentDialog(bool on) {
-    flag("IdentDlg")->setChecked(on);
-}
-bool TConfigForm::closeReports() const {
-    return flag("CloseRep")->isChecked();
-}
-bool TConfigForm::closePrograms() const {
-    return flag("CloseProg")->isChecked();
-}
-bool TConfigForm::closeWindows() const {
-    return flag("CloseWindows")->isChecked();
-}
-bool TConfigForm::bccCheckCode() const {
-    return mCheckCode->checkedId() != 1;
-}
-bool TConfigForm::rtsDirect() const {
-    return mRts->checkedId() != 1;
-}
-bool TConfigForm::selectBase() const {
-    return mRequestBase->isChecked();
-}
-QString TConfigForm::baseName() const {
-    return mBaseName->text();
 }

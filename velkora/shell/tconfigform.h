@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/settingsstore.h"
+#include "velkora/core/options/programoptions.h"
 
 #include <functional>
 #include <QDialog>
@@ -24,37 +25,24 @@ struct OptionsSink {
     std::function<void(bool bcc)> setControlCode;
 };
 
-// The options dialog "Настройки программы". It lives from start to end; its controls are the
-// committed option values that the rest of the program reads. Values reach the settings only by
-// "ОК"; showing the dialog reloads them, so "Отмена" discards what was changed.
+// The options dialog "Настройки программы". It lives from start to end and holds the committed
+// program options that the rest of the program reads; its controls edit a copy, which "ОК"
+// applies, commits and saves. Showing the dialog reloads the options from the settings, so
+// "Отмена" discards what was changed.
 class TConfigForm : public QDialog {
     Q_OBJECT
 public:
     TConfigForm(SettingsStore store, OptionsSink sink, QWidget *parent = nullptr);
 
-    // The option values, as the controls hold them.
-    bool reportAfterRead() const;
-    bool askReport() const;
-    bool passwordDialog() const;
-    QString meterPassword() const;
-    bool monitorOnExchange() const;
-    bool identDialog() const;
-    void setIdentDialog(bool on);
-    bool closeReports() const;
-    bool closePrograms() const;
-    bool closeWindows() const;
-    bool bccCheckCode() const;
-    bool rtsDirect() const;
-    bool selectBase() const;
-    QString baseName() const;
+    // The committed options.
+    const ProgramOptions &options() const { return mOptions; }
 
-    // Reads every value (a missing one gives its default) into the controls.
+    // Reads every value from the settings (a missing one gives its default), commits it and shows
+    // it in the controls.
     void load();
-    // Passes the font (where it differs from the stored one), the status texts and the two driver
-    // settings on.
-    void apply();
-    // Writes every value from its control.
-    void save();
+    // "ОК": the controls' values are applied (the font where it differs from the committed one,
+    // the status texts and the two driver settings), committed and saved.
+    void commit();
     // The database list's pop-up, rebuilt from the settings; entries without a display name or
     // without their file are deleted.
     void showDatabaseList();
@@ -64,8 +52,7 @@ protected:
 
 private:
     struct Flag {
-        const char *name;
-        bool fallback;
+        bool ProgramOptions::*member;
         QAbstractButton *control;
     };
     QWidget *generalPage();
@@ -75,15 +62,16 @@ private:
     QWidget *fontGroup();
     QButtonGroup *radioGroup(QWidget *box, const QString &first, const QString &second,
                              const char *firstName, const char *secondName);
-    QAbstractButton *flag(const char *name) const;
-    int loadIndex(const QString &key, const char *name, QButtonGroup *group);
-    void applyFontAndStatus(bool forceFont);
+    void show(const ProgramOptions &options);
+    ProgramOptions edited() const;
+    void apply(const ProgramOptions &options, bool forceFont);
     void chooseFont();
     void updateAskReport();
     void updateBaseName();
 
     SettingsStore mStore;
     OptionsSink mSink;
+    ProgramOptions mOptions;
     QList<Flag> mFlags;
     QTabWidget *mPages = nullptr;
     QRadioButton *mNotRep = nullptr;

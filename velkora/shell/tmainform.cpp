@@ -1,8 +1,9 @@
 #include "velkora/shell/tmainform.h"
 
 #include "common/pathci.h"
-#include "velkora/exchange/exchangedriver.h"
-#include "velkora/exchange/mainexchange.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -83,7 +84,10 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     createToolBars();
     createStatusBar();
     connectCommands();
-    mExchange = std::make_unique<MainExchange>(*this, std::make_unique<ExchangeDriver>());
+    if (!mSetup.driver)
+        mSetup.driver = std::make_shared<ExchangeDriver>();
+    mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
+    mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -103,7 +107,8 @@ TMainForm *TMainForm::current() {
 }
 
 bool TMainForm::start() {
-    if (!mSetup.driver.portCreate || !mSetup.driver.portCreate()) {
+    mSession->receiveHostEvents();
+    if (!mSetup.driver->portCreate()) {
         shellmessages::error(this, shellmessages::portInitError());
         return false;
     }
@@ -263,15 +268,15 @@ void TMainForm::connectCommands() {
     on("Help_HelpMenu", &TMainForm::showHelp);
     on("About_HelpMenu", &TMainForm::showAbout);
     // The meter exchange (its monitor follows the check item "&Монитор" by itself).
-    const auto exchange = [this](const char *name, void (MainExchange::*slot)()) {
+    const auto exchange = [this](const char *name, void (ExchangeWindows::*slot)()) {
         connect(command(name), &QAction::triggered, this, [this, slot] { (*mExchange.*slot)(); });
     };
-    exchange("Action_ReadMenu", &MainExchange::readMeter);
-    exchange("Action_SomeRead", &MainExchange::readSelection);
-    exchange("Action_QuickSome", &MainExchange::quickReadSelection);
-    exchange("Action_WriteMeter", &MainExchange::writeMeter);
-    exchange("Info_MeterMenu", &MainExchange::information);
-    exchange("Port_ConfigMenu", &MainExchange::showPortConfig);
+    exchange("Action_ReadMenu", &ExchangeWindows::readMeter);
+    exchange("Action_SomeRead", &ExchangeWindows::readSelection);
+    exchange("Action_QuickSome", &ExchangeWindows::quickReadSelection);
+    exchange("Action_WriteMeter", &ExchangeWindows::writeMeter);
+    exchange("Info_MeterMenu", &ExchangeWindows::information);
+    exchange("Port_ConfigMenu", &ExchangeWindows::showPortConfig);
     on("Action_ShowReport", &TMainForm::showBufferReport);
     on("LoadReportMenu", &TMainForm::loadReport);
     // The windows behind these come with the programming part of the program.
@@ -329,23 +334,7 @@ void TMainForm::setMonitorFontSize(int size) {
 }
 
 ExchangeOptions TMainForm::exchangeOptions() const {
-    ExchangeOptions options;
-    if (!mConfig)
-        return options;
-    options.reportAfterRead = mConfig->reportAfterRead();
-    options.askReport = mConfig->askReport();
-    options.closeReports = mConfig->closeReports();
-    options.passwordDialog = mConfig->passwordDialog();
-    options.password = mConfig->meterPassword();
-    options.monitor = mConfig->monitorOnExchange();
-    options.identDialog = mConfig->identDialog();
-    options.bcc = mConfig->bccCheckCode();
-    options.rtsDirect = mConfig->rtsDirect();
-    return options;
-}
-
-DataBufferRef TMainForm::dataBuffer() {
-    return {mBuffer.lines, mBuffer.meterType, mBuffer.filled, mBuffer.modified};
+    return mConfig ? mConfig->options().exchange() : ExchangeOptions();
 }
 
 QAction *TMainForm::monitorMenuItem() const {
@@ -369,7 +358,7 @@ void TMainForm::createReportPanel() {
 
 void TMainForm::showBufferReport() {
     mSystem->showWaitBox(QStringLiteral("Пожалуйста, подождите!"), false);
-    closePrevious(mConfig && mConfig->closeReports(), "TPreviewForm");
+    closePrevious(mConfig && mConfig->options().closeRep, "TPreviewForm");
     postBufferReport();
 }
 
@@ -576,7 +565,7 @@ void TMainForm::newProgram() {
                              QStringLiteral("/*.mtr"),
                          type))
         return;
-    closePrevious(mConfig && mConfig->closePrograms(), "TProgramForm");
+    closePrevious(mConfig && mConfig->options().closeProg, "TProgramForm");
     mCurrentProgramType = type;
     shellmessages::notAvailable(this, mData->item(QStringLiteral("NewProgram_MeterMenu"))->text());
 }
@@ -589,7 +578,7 @@ void TMainForm::selectParameters() {
         shellmessages::error(this, shellmessages::missingDataError());
         return;
     }
-    closePrevious(mConfig && mConfig->closeWindows(), "TSomeForm");
+    closePrevious(mConfig && mConfig->options().closeWindows, "TSomeForm");
     mSelectionType = type;
     shellmessages::notAvailable(this, mData->item(QStringLiteral("SomeRead_MeterMenu"))->text());
 }
@@ -599,8 +588,8 @@ void TMainForm::closeQuery() {
     letPendingEventsRun();
     mModules->freeAll();
     mSystem->releaseWaitBox();
-    if (mDriverCreated && mSetup.driver.portDestroy)
-        mSetup.driver.portDestroy();
+    if (mDriverCreated)
+        mSetup.driver->portDestroy();
     mDriverCreated = false;
     mClosed = true;
 }

@@ -2,8 +2,7 @@
 
 #include "common/settingsstore.h"
 #include "velkora/exchange/exchangehost.h"
-#include "velkora/shell/databuffer.h"
-#include "velkora/shell/driverapi.h"
+#include "velkora/core/session/databuffer.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tsplashform.h"
 
@@ -14,7 +13,9 @@
 #include <QPointer>
 #include <QStyle>
 
-class MainExchange;
+class ExchangeDriver;
+class ExchangeSession;
+class ExchangeWindows;
 class ModuleTable;
 class QLabel;
 class QMdiArea;
@@ -34,7 +35,7 @@ struct ShellSetup {
     QString home;
     int accessLevel = -1;
     SettingsStore store;
-    DriverApi driver;
+    std::shared_ptr<ExchangeDriver> driver; // the meter link driver's exports, or a test's
 };
 
 // The main window: a multiple-document frame with the data module's menu, the tool bars, the
@@ -83,15 +84,16 @@ public:
     // last to first, letting pending events run after each close.
     void closePrevious(bool optionOn, const char *className) override;
 
-    // The meter exchange: the host events of the driver (DDEDataProc), the meter commands, the
-    // monitor and the port configuration.
-    MainExchange &exchange() { return *mExchange; }
+    // The meter exchange without windows (it receives the driver's host events), and its windows
+    // with the meter commands, the monitor and the port configuration.
+    ExchangeSession &session() { return *mSession; }
+    ExchangeWindows &exchange() { return *mExchange; }
 
     // What the exchange uses of the main window.
     QMainWindow *frame() override { return this; }
     SettingsStore settings() const override { return mSetup.store; }
     ExchangeOptions exchangeOptions() const override;
-    DataBufferRef dataBuffer() override;
+    DataBuffer &dataBuffer() override { return mBuffer; }
     QProgressBar *progressBar() const override { return mProgress; }
     QLabel *monitorIcon() const override { return mMonitorImage; }
     QAction *monitorMenuItem() const override;
@@ -156,7 +158,8 @@ private:
     DataBuffer mBuffer;
     std::unique_ptr<SystemModules> mSystem;
     std::unique_ptr<ModuleTable> mModules;
-    std::unique_ptr<MainExchange> mExchange;
+    std::unique_ptr<ExchangeSession> mSession;
+    std::unique_ptr<ExchangeWindows> mExchange;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
     QLabel *mMonitorImage = nullptr;

@@ -4,7 +4,7 @@
 // programming result and the information window.
 //   velkora-exchange-screenshots HOME OUTPUT_FOLDER
 #include "shotsession.h"
-#include "velkora/exchange/mainexchange.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
@@ -32,14 +32,14 @@ void save(const QPixmap &pixmap, const char *name) {
     std::printf("%s\n", qPrintable(path));
 }
 
-bool waitForEnd(MainExchange &exchange, const std::function<void()> &start) {
-    QSignalSpy ended(&exchange, &MainExchange::exchangeEnded);
+bool waitForEnd(ExchangeWindows &exchange, const std::function<void()> &start) {
+    QSignalSpy ended(&exchange, &ExchangeWindows::exchangeEnded);
     start();
     return !ended.isEmpty() || ended.wait(20000);
 }
 
 // Modal windows of the exchange are photographed instead of run; `then` may act on them first.
-void photographDialogs(MainExchange &exchange, const char *name,
+void photographDialogs(ExchangeWindows &exchange, const char *name,
                        std::function<void(QDialog &)> then = {}) {
     exchange.setDialogRunner([name, then](QDialog &dialog) {
         dialog.show();
@@ -80,7 +80,7 @@ int main(int argc, char **argv) {
         return argc == 3 ? 1 : 2;
     gOut = session.outFolder();
     TMainForm &main = session.main();
-    MainExchange &exchange = main.exchange();
+    ExchangeWindows &exchange = main.exchange();
 
     if (!waitForEnd(exchange, [&] {
             exchange.readMeter();

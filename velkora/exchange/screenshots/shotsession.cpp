@@ -1,8 +1,10 @@
 #include "shotsession.h"
 
 #include "common/settingskeys.h"
-#include "velkora/exchange/mainexchange.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/serialports.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/exchange/exchangewindows.h"
+#include "velkora/core/options/portsettings.h"
 
 #include <QDir>
 #include <QTest>
@@ -34,7 +36,7 @@ ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options
 
     mData = std::make_unique<TDataMain>();
     auto main = std::make_unique<TMainForm>(mData.get(),
-                                            ShellSetup{mHome, 0, *mStore, DriverApi::meterlink()});
+                                            ShellSetup{mHome, 0, *mStore, std::make_shared<ExchangeDriver>()});
     if (!main->start())
         return;
     mMain = std::move(main);
@@ -43,7 +45,7 @@ ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options
     };
     mConfig = std::make_unique<TConfigForm>(*mStore, mSink, mMain.get());
     mMain->setConfigForm(mConfig.get());
-    mMain->exchange().createPortConfig(MainExchange::systemPorts());
+    mMain->exchange().createPortConfig(systemSerialPorts());
     mMain->resize(size);
     mMain->show();
     QTest::qWait(300);

@@ -4,7 +4,7 @@
 #include "exchangetesting.h"
 
 #include "meterlink/meterlink.h"
-#include "velkora/exchange/exchangemessages.h"
+#include "velkora/core/messages/exchangemessages.h"
 #include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
@@ -55,8 +55,8 @@ protected:
             mExchange->information();
             break;
         }
-        mHost->bufferFilled = true;
-        mHost->bufferModified = true;
+        mHost->buffer.filled = true;
+        mHost->buffer.modified = true;
         mHost->messages.clear();
     }
 };
@@ -64,8 +64,8 @@ protected:
 TEST_P(HostEventTable, UpdatesStateBufferAndControlWindow) {
     const EventCase &row = GetParam();
     event(row.code, row.value, QByteArray(row.text));
-    EXPECT_EQ(mHost->bufferFilled, row.bufferFlagsAfter);
-    EXPECT_EQ(mHost->bufferModified, row.bufferFlagsAfter);
+    EXPECT_EQ(mHost->buffer.filled, row.bufferFlagsAfter);
+    EXPECT_EQ(mHost->buffer.modified, row.bufferFlagsAfter);
     EXPECT_EQ(mExchange->state().operation, row.operationAfter);
     EXPECT_EQ(mExchange->controlForm() != nullptr, row.controlOpenAfter);
     if (row.messageKind) {
@@ -135,10 +135,10 @@ TEST_F(Dispatch, FullReadFillsTheBufferAndAsksForTheReport) {
     event(EvSignOnAnswer, 0, "kx410v6_3");
     const QStringList failures;
     event(EvFinished, 0, "IDPAS(41000123)\r\n", &kReadout, nullptr);
-    EXPECT_EQ(mHost->bufferLines, kReadout);
-    EXPECT_EQ(mHost->bufferType, QStringLiteral("kx410v6_3"));
-    EXPECT_TRUE(mHost->bufferFilled);
-    EXPECT_TRUE(mHost->bufferModified);
+    EXPECT_EQ(mHost->buffer.lines, kReadout);
+    EXPECT_EQ(mHost->buffer.meterType, QStringLiteral("kx410v6_3"));
+    EXPECT_TRUE(mHost->buffer.filled);
+    EXPECT_TRUE(mHost->buffer.modified);
     EXPECT_EQ(mHost->messageTexts(QStringLiteral("question")),
               QStringList{QStringLiteral("Вывести отчет параметров?")});
     EXPECT_EQ(mHost->closedKinds, QStringList{QStringLiteral("TPreviewForm")});
@@ -151,8 +151,8 @@ TEST_F(Dispatch, FullReadWithoutReportOpensNothingAndStaysAFullRead) {
     mHost->options.reportAfterRead = false;
     mExchange->readMeter();
     event(EvFinished, 0, {}, &kReadout, nullptr);
-    EXPECT_EQ(mHost->bufferLines, kReadout);
-    EXPECT_TRUE(mHost->bufferFilled);
+    EXPECT_EQ(mHost->buffer.lines, kReadout);
+    EXPECT_TRUE(mHost->buffer.filled);
     EXPECT_TRUE(mHost->messages.isEmpty());
     EXPECT_EQ(mHost->bufferReports, 0);
     EXPECT_EQ(mExchange->state().operation, Operation::FullRead);
@@ -277,7 +277,7 @@ TEST_F(Dispatch, SelectiveReadShowsItsAnswersWithTheConfigurationName) {
     EXPECT_EQ(shownLines, answers);
     EXPECT_EQ(shownName, QStringLiteral("Энергия"));
     EXPECT_EQ(shownFailures, failures);
-    EXPECT_EQ(mHost->bufferLines, answers);
+    EXPECT_EQ(mHost->buffer.lines, answers);
 }
 
 // A selective-read window as the later selection window will offer itself.
@@ -329,7 +329,7 @@ TEST_F(Dispatch, QuickReadSendsOneFrameARequestAndCollectsTheAnswers) {
     EXPECT_EQ(shownName, QStringLiteral("kx410v6_3"));
     EXPECT_EQ(mExchange->state().operation, Operation::None);
     EXPECT_EQ(mExchange->controlForm(), nullptr);
-    EXPECT_TRUE(mHost->bufferFilled);
+    EXPECT_TRUE(mHost->buffer.filled);
 }
 
 TEST_F(Dispatch, QuickReadOfAnEmptySelection) {
@@ -347,14 +347,14 @@ TEST_F(Dispatch, ResultsForAPlugInGoToItsReceiverNotTheBuffer) {
                                        received = text;
                                        receivedFailures = failures;
                                    }});
-    mHost->bufferLines = {QStringLiteral("kept")};
+    mHost->buffer.lines = {QStringLiteral("kept")};
     mExchange->readMeter();
     mExchange->setFromPlugin(true);
     const QStringList failures = {QStringLiteral("X()~~~(ERR12")};
     event(EvFinished, 0, QByteArray("NUMBER(1)\0x", 11), &kReadout, &failures);
     EXPECT_EQ(received, QByteArray("NUMBER(1)\x13x"));
     EXPECT_EQ(receivedFailures, failures);
-    EXPECT_TRUE(mHost->bufferLines.isEmpty());
+    EXPECT_TRUE(mHost->buffer.lines.isEmpty());
     EXPECT_FALSE(mExchange->state().fromPlugin);
     EXPECT_EQ(mHost->bufferReports, 0);
 }
@@ -398,7 +398,7 @@ TEST_F(Dispatch, RawAnswerOutsideAQuickReadGoesToTheAnswerView) {
     mExchange->setResultViews({{}, [&](const QString &text) { shown = text; }});
     event(EvRawAnswer, 0, "SNUMB(0123456)");
     EXPECT_EQ(shown, QStringLiteral("SNUMB(0123456)"));
-    EXPECT_TRUE(mHost->bufferFilled);
+    EXPECT_TRUE(mHost->buffer.filled);
 }
 
 TEST_F(Dispatch, MeterErrorInTheInformationSessionEndsTheSession) {

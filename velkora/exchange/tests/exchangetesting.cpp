@@ -11,13 +11,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-MainExchange *gExchange = nullptr;
-
-METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QByteArray &text,
-                                       QStringList *first, QStringList *second) {
-    if (gExchange)
-        gExchange->hostEvent(code, value, text, first, second);
-}
 
 TestHost::TestHost(QString home, SettingsStore store)
     : mHome(std::move(home)), mStore(std::move(store)),
@@ -108,7 +101,11 @@ void ExchangeFixture::makeExchange(std::unique_ptr<ExchangeDriver> driver) {
         mDriver = recording.get();
         driver = std::move(recording);
     }
-    mExchange = std::make_unique<MainExchange>(*mHost, std::move(driver));
+    mOwnedDriver = std::move(driver);
+    mSession = std::make_unique<ExchangeSession>(*mOwnedDriver, mHost->buffer, mHome);
+    // The driver's host events (DDEDataProc of this program) reach this session.
+    mSession->receiveHostEvents();
+    mExchange = std::make_unique<ExchangeWindows>(*mHost, *mSession);
     if (mDriver)
         mDriver->exchange = mExchange.get();
     // Modal windows are not run: the tests look at them instead.

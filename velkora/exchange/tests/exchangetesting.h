@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/settingsstore.h"
-#include "velkora/exchange/exchangedriver.h"
+#include "velkora/core/session/exchangedriver.h"
 #include "velkora/exchange/exchangehost.h"
-#include "velkora/exchange/mainexchange.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
 
 #include <QLabel>
@@ -40,9 +42,7 @@ public:
     SettingsStore settings() const override { return mStore; }
     SystemModules &systemModules() override { return mSystem; }
     ExchangeOptions exchangeOptions() const override { return options; }
-    DataBufferRef dataBuffer() override {
-        return {bufferLines, bufferType, bufferFilled, bufferModified};
-    }
+    DataBuffer &dataBuffer() override { return buffer; }
     void setStatusText(int panel, const QString &text) override { status[panel] = text; }
     QProgressBar *progressBar() const override { return mProgress; }
     QLabel *monitorIcon() const override { return mIcon; }
@@ -66,10 +66,7 @@ public:
     QStringList messageTexts(const QString &kind) const;
 
     ExchangeOptions options;
-    QStringList bufferLines;
-    QString bufferType;
-    bool bufferFilled = false;
-    bool bufferModified = false;
+    DataBuffer buffer;
     QString status[8];
     QList<ShownMessage> messages;
     QStringList closedKinds; // class names the close-previous rule was applied to, option on
@@ -108,7 +105,7 @@ public:
     bool sendReadCommand(const QByteArray &dataSet) override;
     void closeSession() override { calls.append(QStringLiteral("close session")); }
 
-    MainExchange *exchange = nullptr;
+    ExchangeWindows *exchange = nullptr;
     QStringList calls;
     bool accept = true;
     bool acceptSpeed = true;
@@ -129,9 +126,10 @@ protected:
     SettingsStore mStore{mSettingsDir.path()};
     QString mHome = qEnvironmentVariable("VELKORA_HOME");
     std::unique_ptr<TestHost> mHost;
-    std::unique_ptr<MainExchange> mExchange;
+    std::unique_ptr<ExchangeDriver> mOwnedDriver;
+    std::unique_ptr<ExchangeSession> mSession;
+    std::unique_ptr<ExchangeWindows> mExchange;
     RecordingDriver *mDriver = nullptr;
 };
 
-// The exchange that DDEDataProc of this test program hands the driver's events to.
-extern MainExchange *gExchange;
+

@@ -3,7 +3,7 @@
 #include "exchangetesting.h"
 
 #include "velkora/exchange/portcontrol.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tportconfigform.h"
 
 #include <QCheckBox>

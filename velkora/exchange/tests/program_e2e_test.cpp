@@ -3,8 +3,10 @@
 #include "common/settingskeys.h"
 #include "meterlink/meterlink.h"
 #include "metersim/virtualmeter.h"
-#include "velkora/exchange/mainexchange.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/serialports.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/exchange/exchangewindows.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
@@ -36,14 +38,14 @@ TEST(ProgramExchange, F5ReadsTheMeterIntoTheBufferAndOpensItsReport) {
 
     TDataMain data;
     TMainForm main(
-        &data, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store, DriverApi::meterlink()});
+        &data, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store, std::make_shared<ExchangeDriver>()});
     ASSERT_TRUE(main.start());
     TConfigForm config(store, OptionsSink{}, &main);
     main.setConfigForm(&config);
     main.exchange().createPortConfig({});
     main.show();
 
-    QSignalSpy ended(&main.exchange(), &MainExchange::exchangeEnded);
+    QSignalSpy ended(&main.exchange(), &ExchangeWindows::exchangeEnded);
     data.item(QStringLiteral("AllRead_MeterMenu"))->trigger();
     ASSERT_TRUE(ended.wait(20000));
     EXPECT_EQ(main.buffer().meterType, QStringLiteral("kx410v6_3"));

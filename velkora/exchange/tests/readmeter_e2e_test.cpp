@@ -9,7 +9,7 @@
 #include "metersim/simulatedmeter.h"
 #include "metersim/virtualmeter.h"
 #include "valfmt/valfmt.h"
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tinfoform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tprogrepform.h"
@@ -56,7 +56,6 @@ protected:
         ASSERT_FALSE(device.isEmpty()) << mMeter->error().toStdString();
         ASSERT_EQ(PortCreate("VELKORA.exe"), MlTrue16);
         makeExchange(std::make_unique<ExchangeDriver>());
-        gExchange = mExchange.get();
         mHost->options.identDialog = false;
         mHost->options.monitor = true;
         mHost->options.password = QStringLiteral("503218");
@@ -68,13 +67,12 @@ protected:
     }
     void TearDown() override {
         PortDestroy();
-        gExchange = nullptr;
         if (mMeter)
             mMeter->stop();
     }
     // Starts an operation and lets the event loop run until the exchange has ended.
     bool run(const std::function<void()> &operation) {
-        QSignalSpy ended(mExchange.get(), &MainExchange::exchangeEnded);
+        QSignalSpy ended(mExchange.get(), &ExchangeWindows::exchangeEnded);
         operation();
         return !ended.isEmpty() || ended.wait(20000);
     }
@@ -112,9 +110,9 @@ TEST_F(MeterExchange, FullReadFillsTheBufferAndShowsBothDirections) {
     start();
     ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
     EXPECT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty());
-    EXPECT_EQ(withoutClock(mHost->bufferLines), withoutClock(expectedReadout()));
-    EXPECT_EQ(mHost->bufferType, kType);
-    EXPECT_TRUE(mHost->bufferFilled);
+    EXPECT_EQ(withoutClock(mHost->buffer.lines), withoutClock(expectedReadout()));
+    EXPECT_EQ(mHost->buffer.meterType, kType);
+    EXPECT_TRUE(mHost->buffer.filled);
     // Without the identifier prompt the sign-on carries no address.
     ASSERT_FALSE(received("/?").isEmpty());
     EXPECT_EQ(received("/?").first(), QByteArray("/?!\r\n"));
@@ -132,7 +130,7 @@ TEST_F(MeterExchange, FullReadWithoutReportOpensNothing) {
     start();
     mHost->options.reportAfterRead = false;
     ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
-    EXPECT_EQ(withoutClock(mHost->bufferLines), withoutClock(expectedReadout()));
+    EXPECT_EQ(withoutClock(mHost->buffer.lines), withoutClock(expectedReadout()));
     EXPECT_TRUE(mHost->messages.isEmpty());
     EXPECT_EQ(mHost->bufferReports, 0);
     EXPECT_EQ(mExchange->state().operation, Operation::FullRead);
@@ -231,7 +229,7 @@ TEST_F(MeterExchange, SilentMeterEndsWithNoAnswer) {
     ASSERT_EQ(SetTimerInterval(300), MlTrue16);
     ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
     expectEndedWithError(QStringLiteral("ERR120\r\nНет ответа от устройства!"));
-    EXPECT_FALSE(mHost->bufferFilled);
+    EXPECT_FALSE(mHost->buffer.filled);
 }
 
 TEST_F(MeterExchange, WrongCheckCodeEndsWithProtocolError30) {

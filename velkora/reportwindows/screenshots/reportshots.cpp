@@ -3,7 +3,8 @@
 // alone, page 1 drawn by the report renderer, and the PDF export of the report (turned into
 // pictures by screenshots.sh with pdftoppm).
 //   velkora-report-screenshots HOME OUTPUT_FOLDER
-#include "velkora/exchange/mainexchange.h"
+include "velkora/core/session/exchangedriver.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/screenshots/shotsession.h"
 #include "velkora/reportwindows/tpreviewform.h"
 #include "velkora/reportwindows/treportpreview.h"
@@ -66,10 +67,10 @@ int main(int argc, char **argv) {
         return argc == 3 ? 1 : 2;
     gOut = session.outFolder();
     TMainForm &main = session.main();
-    MainExchange &exchange = main.exchange();
+    ExchangeWindows &exchange = main.exchange();
 
     // F5: the full read; its end posts the report of the data buffer.
-    QSignalSpy ended(&exchange, &MainExchange::exchangeEnded);
+    QSignalSpy ended(&exchange, &ExchangeWindows::exchangeEnded);
     exchange.readMeter();
     if (ended.isEmpty() && !ended.wait(30000)) {
         std::fprintf(stderr, "the full read did not end\n");

@@ -2,6 +2,7 @@
 // login dialog, the users window and its dialogs, the options pages, About, splash and help.
 //   velkora-screenshots HOME OUTPUT_FOLDER      (under Xvfb: the menus are taken from the screen)
 #include "common/settingskeys.h"
+#include "velkora/core/session/exchangedriver.h"
 #include "velkora/shell/taboutform.h"
 #include "velkora/shell/tadduserform.h"
 #include "velkora/shell/tconfigform.h"
@@ -64,9 +65,12 @@ void shootMenu(TMainForm &main, TDataMain &data, const char *menu, const char *s
 
 void shootMainWindow(const SettingsStore &store, const QString &home) {
     TDataMain data;
-    DriverApi driver;
-    driver.portCreate = [] { return true; };
-    TMainForm main(&data, ShellSetup{home, 0, store, driver});
+    // The pictures need no line: a driver whose creation always succeeds.
+    struct PictureDriver : ExchangeDriver {
+        bool portCreate() override { return true; }
+        void portDestroy() override {}
+    };
+    TMainForm main(&data, ShellSetup{home, 0, store, std::make_shared<PictureDriver>()});
     main.start();
     TConfigForm config(
         store,

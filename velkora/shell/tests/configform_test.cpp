@@ -65,8 +65,8 @@ TEST_F(Options, FirstStartShowsAndAppliesTheDefaults) {
     EXPECT_TRUE(control<QRadioButton>(*form, "RTSDirect")->isChecked());
     EXPECT_EQ(mEffects,
               (QStringList{"font Terminal", "size 12", "2=RTS=1", "3=BCC", "rts direct", "bcc"}));
-    EXPECT_TRUE(form->identDialog());
-    EXPECT_TRUE(form->reportAfterRead());
+    EXPECT_TRUE(form->options().identDlg);
+    EXPECT_TRUE(form->options().yesRep);
 }
 
 struct NumberCase {
@@ -159,8 +159,8 @@ TEST_F(Options, StoredNumbersOtherThanZeroAreTrue) {
     mStore.setValue(settingskeys::kConfig, u"IdentDlg", QStringLiteral("yes"));
     mStore.setValue(settingskeys::kConfig, u"MonitorSize", QStringLiteral("big"));
     auto form = create();
-    EXPECT_TRUE(form->monitorOnExchange());
-    EXPECT_TRUE(form->identDialog()); // not a number: the default
+    EXPECT_TRUE(form->options().monitor);
+    EXPECT_TRUE(form->options().identDlg); // not a number: the default
     EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(Options, DatabaseListDropsEntriesWithoutNameOrFileAndChoosesAPath) {
     form->showDatabaseList();
     EXPECT_EQ(captions, QStringList{QStringLiteral("Подстанция 1\t   (") + kept + u')'});
     EXPECT_EQ(mStore.names(settingskeys::kDatabases), QStringList{kept});
-    EXPECT_EQ(form->baseName(), kept);
+    EXPECT_EQ(control<QLineEdit>(*form, "BaseNamesMemo")->text(), kept);
     EXPECT_TRUE(control<QLineEdit>(*form, "BaseNamesMemo")->isEnabled());
 }
 

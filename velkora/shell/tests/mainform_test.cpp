@@ -1,5 +1,6 @@
 #include "common/pathci.h"
 #include "shelltesting.h"
+#include "velkora/core/session/exchangedriver.h"
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
@@ -27,16 +28,22 @@ class TPreviewForm : public QWidget {
     Q_OBJECT
 };
 
+// A driver that records its creation and destruction.
+class CreationRecorder : public ExchangeDriver {
+public:
+    bool portCreate() override {
+        calls.append(QStringLiteral("create"));
+        return creates;
+    }
+    void portDestroy() override { calls.append(QStringLiteral("destroy")); }
+
+    bool creates = true;
+    QStringList calls;
+};
+
 class MainWindow : public ShellTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(QDir(mHome.path()).mkpath(QStringLiteral("Save")));
-        mDriver.portCreate = [this] {
-            mCalls.append(QStringLiteral("create"));
-            return mPortCreates;
-        };
-        mDriver.portDestroy = [this] { mCalls.append(QStringLiteral("destroy")); };
-    }
+    void SetUp() override { ASSERT_TRUE(QDir(mHome.path()).mkpath(QStringLiteral("Save"))); }
 
     std::unique_ptr<TMainForm> create(int level) {
         mData = std::make_unique<TDataMain>();
@@ -73,9 +80,7 @@ protected:
     }
 
     QTemporaryDir mHome;
-    DriverApi mDriver;
-    bool mPortCreates = true;
-    QStringList mCalls;
+    std::shared_ptr<CreationRecorder> mDriver = std::make_shared<CreationRecorder>();
     std::unique_ptr<TDataMain> mData;
 };
 
@@ -173,7 +178,7 @@ TEST_F(MainWindow, HintLongPartGoesToPanelFive) {
 }
 
 TEST_F(MainWindow, DriverThatCannotBeCreatedEndsWithErr100) {
-    mPortCreates = false;
+    mDriver->creates = false;
     auto main = create(0);
     QString error;
     answerMessage(&error);
@@ -181,7 +186,7 @@ TEST_F(MainWindow, DriverThatCannotBeCreatedEndsWithErr100) {
     EXPECT_EQ(error, QStringLiteral("ERR100\r\nОшибка при инициализации порта!\r\nПрограмма будет "
                                     "закрыта!"));
     main.reset();
-    EXPECT_EQ(mCalls, QStringList{QStringLiteral("create")});
+    EXPECT_EQ(mDriver->calls, QStringList{QStringLiteral("create")});
 }
 
 TEST_F(MainWindow, ClosingClosesChildrenThenDestroysTheDriver) {
@@ -191,9 +196,9 @@ TEST_F(MainWindow, ClosingClosesChildrenThenDestroysTheDriver) {
     child->show();
     main->close();
     EXPECT_TRUE(child.isNull());
-    EXPECT_EQ(mCalls, (QStringList{QStringLiteral("create"), QStringLiteral("destroy")}));
+    EXPECT_EQ(mDriver->calls, (QStringList{QStringLiteral("create"), QStringLiteral("destroy")}));
     main.reset();
-    EXPECT_EQ(mCalls.size(), 2);
+    EXPECT_EQ(mDriver->calls.size(), 2);
 }
 
 TEST_F(MainWindow, ClosePreviousClosesOnlyThatKindWhenTheOptionIsOn) {

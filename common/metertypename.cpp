@@ -1,4 +1,4 @@
-#include "metertypename.h"
+#include "common/metertypename.h"
 
 namespace metertypename {
 

@@ -1,4 +1,4 @@
-#include "velkora/exchange/exchangemessages.h"
+#include "velkora/core/messages/exchangemessages.h"
 
 #include <utility>
 

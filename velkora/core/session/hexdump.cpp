@@ -1,4 +1,4 @@
-#include "velkora/exchange/hexdump.h"
+#include "velkora/core/session/hexdump.h"
 
 #include "common/cp1251.h"
 

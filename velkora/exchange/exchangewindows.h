@@ -1,17 +1,16 @@
 #pragma once
 
-#include "velkora/exchange/exchangestate.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/sessionprompts.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
-#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class ExchangeDriver;
 class ExchangeHost;
 class PortControl;
 class QDialog;
@@ -19,19 +18,14 @@ class TControlForm;
 class TMonitorPanel;
 class TPortConfigForm;
 
-// The meter exchange of the main window. It starts every exchange with one driver call, follows
-// it through the driver's host events (DDEDataProc hands each one to hostEvent) and through the
-// messages it posts to the main window, keeps the exchange state and fills the main window's
-// data buffer. It owns the exchange monitor (at the right edge of the main window), the control
-// window "Инспектор" while an operation runs, and the port configuration.
-class MainExchange : public QObject {
+// The windows of the meter exchange in the main window. They observe the exchange session: the
+// exchange monitor at the right edge of the main window, the control window "Инспектор" while an
+// exchange runs, the wait box, the message boxes, the information and programming result windows
+// and the port configuration. The meter commands of the main window come here: the questions
+// before an exchange (identifier, password) are asked in dialogs, then the session starts it.
+class ExchangeWindows : public QObject, private SessionPrompts {
     Q_OBJECT
 public:
-    // Messages posted to the main window (WM_USER+2 … WM_USER+4).
-    static constexpr QEvent::Type kInfoSessionEvent = QEvent::Type(QEvent::User + 2);
-    static constexpr QEvent::Type kInfoStartReadEvent = QEvent::Type(QEvent::User + 3);
-    static constexpr QEvent::Type kQuickSomeReadEvent = QEvent::Type(QEvent::User + 4);
-
     // Runs a modal dialog and returns its result; the program executes it, tests answer it.
     using DialogRunner = std::function<int(QDialog &)>;
 
@@ -52,25 +46,24 @@ public:
         std::function<void(const QByteArray &text, const QStringList &failures)> dataBuffer;
     };
 
-    // Puts the monitor panel beside the host frame's central widget.
-    MainExchange(ExchangeHost &host, std::unique_ptr<ExchangeDriver> driver,
-                 QObject *parent = nullptr);
-    ~MainExchange() override;
+    // Puts the monitor panel beside the host frame's central widget and observes `session`,
+    // whose options and questions come from here from now on.
+    ExchangeWindows(ExchangeHost &host, ExchangeSession &session, QObject *parent = nullptr);
+    ~ExchangeWindows() override;
 
-    // A host event of the meter link driver (DDEDataProc).
+    // A host event of the meter link driver, as DDEDataProc delivers it.
     void hostEvent(int code, int value, QByteArray &text, const QStringList *first,
                    const QStringList *second);
 
     // The port settings dialog, created once at start after the options: opens the stored port
     // or searches `ports` (the system's serial ports) for one.
     void createPortConfig(const QStringList &ports);
-    static QStringList systemPorts();
     // "Настройка &порта": the dialog, modal.
     void showPortConfig();
 
     // The meter commands.
-    void readMeter();     // "&все" (F5)
-    void readSelection(); // "&Выборочно" (F6): the active selective-read window's selection
+    void readMeter();          // "&все" (F5)
+    void readSelection();      // "&Выборочно" (F6): the active selective-read window's selection
     void quickReadSelection(); // "Быстрое чтение": the same selection, frame by frame
     void writeMeter();         // "&Записать" (F7): the active programming window's requests
     void information();        // "Информация..." (F10)
@@ -92,9 +85,10 @@ public:
     void setResultViews(ResultViews views) { mViews = std::move(views); }
     void setPluginReceivers(PluginReceivers receivers) { mPlugin = std::move(receivers); }
     // Set by the plug-in host before it starts an exchange for a plug-in.
-    void setFromPlugin(bool on) { mState.fromPlugin = on; }
+    void setFromPlugin(bool on) { mSession.setFromPlugin(on); }
 
-    const ExchangeState &state() const { return mState; }
+    ExchangeSession &session() { return mSession; }
+    const ExchangeState &state() const { return mSession.state(); }
     TMonitorPanel *monitor() const { return mMonitor; }
     TControlForm *controlForm() const;
     TPortConfigForm *portConfigForm() const;
@@ -108,42 +102,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Common steps of the operations.
-    // The selection of the active selective-read window; none (and the flag that enables the
-    // selection commands cleared) when the active child window is not one.
-    std::optional<QStringList> activeSelection();
-    bool askIdentifier(QByteArray &identifier);
-    void beginExchange(const QString &action);
+    bool askIdentifier(QByteArray &identifier) override;
+    bool askPassword(QString &password) override;
+    ExchangeOptions exchangeOptions() const;
+    void observeSession();
+    void begun(const QString &action);
     void showMonitor();
-    bool changeSpeed() const;
-    void startFailure(const QString &message);
+    void lineTraffic(const QByteArray &text, bool sent);
+    void speedChanged(int index);
+    void startFailed(const QString &message);
+    void failed(const SessionFailure &failure);
+    void completed();
+    void fullReadDone();
+    void programmingDone(int requestCount, const QStringList &failures);
+    void showInformation(const QString &meterType, const QStringList &answers);
+    void collectorProgrammed();
+    void rawAnswer(const QString &text);
     void openControlWindow(const QString &action, const QString &status);
     void closeControlWindow();
-    void post(QEvent::Type type);
-    void showWaitBox(const QString &message, bool cancelEnabled);
-    void hideWaitBox();
-
-    // Host events.
-    void clearBufferFlags();
-    // Events 100 and 110: the byte counters, the control window and the monitor.
-    void lineTraffic(const QByteArray &text, bool sent);
-    void collectorDone();
-    void signOnAnswer(const QByteArray &text);
-    void speedChanged(int index);
-    void rawAnswer(const QByteArray &text);
-    void finished(const QByteArray &text, const QStringList *first, const QStringList *second);
-    void fullReadFinished();
-    void failed(const QString &status, const QString &message);
-
-    // Posted messages.
-    void quickReadStep();
-    void infoSession();
-    void infoStartRead();
-    void showInformation();
 
     ExchangeHost &mHost;
-    std::unique_ptr<ExchangeDriver> mDriver;
-    ExchangeState mState;
+    ExchangeSession &mSession;
     TMonitorPanel *mMonitor;
     QPointer<TControlForm> mControl;
     std::unique_ptr<PortControl> mPort;

@@ -1,4 +1,4 @@
-#include "velkora/exchange/portsettings.h"
+#include "velkora/core/options/portsettings.h"
 
 #include "common/settingskeys.h"
 

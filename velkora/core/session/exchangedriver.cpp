@@ -1,4 +1,4 @@
-#include "velkora/exchange/exchangedriver.h"
+#include "velkora/core/session/exchangedriver.h"
 
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
@@ -12,6 +12,22 @@ MlB16 flag(bool on) {
 } // namespace
 
 ExchangeDriver::~ExchangeDriver() = default;
+
+bool ExchangeDriver::portCreate() {
+    return PortCreate(QByteArrayLiteral("VELKORA.exe")) == MlTrue16;
+}
+
+void ExchangeDriver::portDestroy() {
+    PortDestroy();
+}
+
+void ExchangeDriver::setPortClose() {
+    SetPortClose();
+}
+
+bool ExchangeDriver::setTimerInterval(int milliseconds) {
+    return SetTimerInterval(milliseconds) == MlTrue16;
+}
 
 bool ExchangeDriver::setPortOpen(const QString &device) {
     return SetPortOpen(cp1251::encodeOrReplace(device)) == MlTrue16;
@@ -43,6 +59,10 @@ bool ExchangeDriver::sendAutoProgramming(const QStringList &requests, const QByt
                                          bool changeSpeed) {
     return SendAutoProgramming(&requests, address, password, flag(askPassword),
                                flag(changeSpeed)) == MlTrue32;
+}
+
+bool ExchangeDriver::sendAutoProgDcu(const QStringList &lines, bool changeSpeed) {
+    return SendAutoProgDCU(&lines, flag(changeSpeed)) == MlTrue32;
 }
 
 bool ExchangeDriver::sendCommand(const QByteArray &text, bool addCheck) {

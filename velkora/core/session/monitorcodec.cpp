@@ -1,4 +1,4 @@
-#include "velkora/exchange/monitorcodec.h"
+#include "velkora/core/session/monitorcodec.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The exchange state of the main window: which operation runs and what it has gathered so far.
+// The exchange state: which operation runs (or ran last) and what it has gathered so far.
 struct ExchangeState {
     enum class Operation {
         None = 0,
@@ -16,7 +16,9 @@ struct ExchangeState {
     };
 
     Operation operation = Operation::None;
+    bool running = false;    // an exchange is under way: no other may start
     bool fromPlugin = false; // the running exchange was started by a plug-in
+    QString signOnType;      // the meter type of the last sign-on answer
     qint64 received = 0;     // bytes received in the current exchange
     qint64 transmitted = 0;  // bytes sent in the current exchange
     QStringList failures;    // failure lines of the last completed list sequence

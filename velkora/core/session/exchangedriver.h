@@ -4,17 +4,24 @@
 #include <QString>
 #include <QStringList>
 
-// The calls of the meter link driver that the exchange makes. Each call is the driver export of
-// the same name (meterlink/meterlink.h) with its result as a plain boolean; tests override the
-// calls they want to observe or refuse. Every later outcome arrives as a host event.
+// The program's one wrapper of the meter link driver's exports (meterlink/meterlink.h). Each call
+// is the export of the same name with its result as a plain boolean; tests override the calls
+// they want to observe or refuse. Every later outcome arrives as a host event.
 class ExchangeDriver {
 public:
     virtual ~ExchangeDriver();
 
+    // PortCreate bound to this program ("VELKORA.exe"); false when no driver object was made.
+    virtual bool portCreate();
+    virtual void portDestroy();
+
     virtual bool setPortOpen(const QString &device);
+    virtual void setPortClose();
     virtual bool setStartBaudRate(int speedIndex);
     virtual void setRtsControl(bool direct);
     virtual void setControlCode(bool bcc);
+    // The answer timer in milliseconds; false when refused.
+    virtual bool setTimerInterval(int milliseconds);
 
     virtual bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed);
     virtual bool sendAutoReadSomeData(const QStringList &requests, const QByteArray &address,
@@ -22,6 +29,7 @@ public:
     virtual bool sendAutoProgramming(const QStringList &requests, const QByteArray &address,
                                      const QByteArray &password, bool askPassword,
                                      bool changeSpeed);
+    virtual bool sendAutoProgDcu(const QStringList &lines, bool changeSpeed);
     virtual bool sendCommand(const QByteArray &text, bool addCheck);
     virtual bool openSession(const QByteArray &address);
     virtual bool sendReadCommand(const QByteArray &dataSet);

@@ -1,4 +1,4 @@
-#include "velkora/shell/databuffer.h"
+#include "velkora/core/session/databuffer.h"
 
 #include "common/description/cp1251file.h"
 

@@ -1,0 +1,228 @@
+#include "velkora/core/session/exchangesession.h"
+
+#include "common/cp1251.h"
+#include "meterlink/meterlink.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/sessionprompts.h"
+
+#include <QCoreApplication>
+
+using Operation = ExchangeState::Operation;
+
+ExchangeSession::ExchangeSession(ExchangeDriver &driver, DataBuffer &buffer, QString home,
+                                 QObject *parent)
+    : QObject(parent), mDriver(driver), mBuffer(buffer), mHome(std::move(home)),
+      mOptions([] { return ExchangeOptions(); }) {}
+
+ExchangeSession::~ExchangeSession() {
+    if (mReceiving)
+        hostdispatch::setHandler({});
+}
+
+void ExchangeSession::setOptionsSource(std::function<ExchangeOptions()> source) {
+    mOptions = std::move(source);
+}
+
+void ExchangeSession::setPortSearch(bool on) {
+    mState.operation = on ? Operation::PortSearch : Operation::None;
+}
+
+ExchangeOptions ExchangeSession::options() const {
+    return mOptions();
+}
+
+void ExchangeSession::receiveHostEvents() {
+    hostdispatch::setHandler([this](HostEvent &event) { hostEvent(event); });
+    mReceiving = true;
+}
+
+std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
+                                                        const LineSettings &line) {
+    mDriver.setRtsControl(line.rtsDirect);
+    mDriver.setControlCode(line.bcc);
+    if (line.answerTimeoutMs > 0)
+        mDriver.setTimerInterval(line.answerTimeoutMs);
+    if (!mDriver.setStartBaudRate(line.startSpeed))
+        return SessionFailure{SessionFailure::Kind::PortFailed, exchangemessages::kStatusSendError,
+                              exchangemessages::startSpeedError()};
+    mOpenResult.reset();
+    // The open result arrives as event 190 before SetPortOpen returns.
+    const bool called = mDriver.setPortOpen(port);
+    if (called && mOpenResult && *mOpenResult == 0)
+        return std::nullopt;
+    return SessionFailure{SessionFailure::Kind::PortFailed, exchangemessages::kStatusSendError,
+                          exchangemessages::portOpenError(mOpenResult.value_or(-1))};
+}
+
+void ExchangeSession::hostEvent(HostEvent &event) {
+    switch (event.code) {
+    case EvFrameSent:
+        return countTraffic(event.text, true);
+    case EvModemAnswer:
+        Q_EMIT modemAnswer(event.text);
+        return;
+    case EvChunkReceived:
+        return countTraffic(event.text, false);
+    case EvCollectorDone:
+        return collectorDone();
+    case EvSignOnAnswer:
+        return signOnAnswer(event.text);
+    case EvPasswordRequest:
+        if (mState.operation == Operation::Information)
+            post(kInfoSessionEvent);
+        return;
+    case EvPortOpened:
+        mOpenResult = event.value;
+        Q_EMIT portOpenResult(event.value);
+        return;
+    case EvSpeed:
+        clearBufferFlags();
+        Q_EMIT speedChanged(event.value);
+        return;
+    case EvRawAnswer:
+        return answerOfRawCommand(event.text);
+    case EvFinished:
+        return finished(event);
+    case EvReceiveError:
+        clearBufferFlags();
+        mState.fromPlugin = false;
+        return fail(SessionFailure::Kind::ReceiveError, exchangemessages::kStatusReceiveError,
+                    exchangemessages::receiveError(event.value));
+    case EvNoAnswer:
+        mState.fromPlugin = false;
+        fail(SessionFailure::Kind::NoAnswer, exchangemessages::kStatusTimeout,
+             exchangemessages::noAnswer());
+        return clearBufferFlags();
+    case EvProtocolError: {
+        // A meter error in an open session leaves the session open: the information session
+        // ends it here.
+        const bool sessionOpen = mState.operation == Operation::Information;
+        clearBufferFlags();
+        mState.fromPlugin = false;
+        fail(SessionFailure::Kind::ProtocolError, exchangemessages::kStatusProtocolError,
+             exchangemessages::protocolError(event.value));
+        if (sessionOpen)
+            mDriver.closeSession();
+        return;
+    }
+    default:
+        // 150, 160 and 200 need nothing: for 200 the text goes back unchanged and the driver
+        // answers the meter's password request with the operand it sent.
+        return;
+    }
+}
+
+void ExchangeSession::clearBufferFlags() {
+    mBuffer.filled = false;
+    mBuffer.modified = false;
+}
+
+void ExchangeSession::countTraffic(const QByteArray &text, bool sent) {
+    clearBufferFlags();
+    (sent ? mState.transmitted : mState.received) += text.size();
+    Q_EMIT lineTraffic(text, sent);
+}
+
+void ExchangeSession::collectorDone() {
+    clearBufferFlags();
+    mState.fromPlugin = false;
+    mState.running = false;
+    Q_EMIT collectorProgrammed();
+    Q_EMIT ended();
+}
+
+void ExchangeSession::signOnAnswer(const QByteArray &text) {
+    mState.signOnType = cp1251::decode(text);
+    if (mState.operation == Operation::Information)
+        mState.infoMeterType = mState.signOnType;
+    else if (mState.operation == Operation::FullRead)
+        mBuffer.meterType = mState.signOnType;
+    clearBufferFlags();
+}
+
+void ExchangeSession::answerOfRawCommand(const QByteArray &text) {
+    mBuffer.filled = true;
+    mBuffer.modified = true;
+    if (mState.operation == Operation::QuickRead) {
+        if (mState.quickIndex > 0 && mState.quickIndex < mState.quickList.size())
+            mState.quickList[mState.quickIndex] = cp1251::decode(text);
+        post(kQuickSomeReadEvent);
+        return;
+    }
+    mState.running = false;
+    Q_EMIT rawAnswer(cp1251::decode(text));
+    Q_EMIT ended();
+}
+
+void ExchangeSession::finished(const HostEvent &event) {
+    mBuffer.filled = true;
+    mBuffer.modified = true;
+    mState.failures.clear();
+    mBuffer.lines.clear();
+    if (mState.operation == Operation::Information) {
+        // An empty answer (the meter sent no data set) shows as "нет данных".
+        if (mState.infoIndex >= 0 && mState.infoIndex < mState.infoList.size())
+            mState.infoList[mState.infoIndex] =
+                event.first.isEmpty() ? QStringLiteral("$$$") : event.first.front();
+        post(kInfoStartReadEvent);
+        return;
+    }
+    QByteArray data = event.text;
+    data.replace('\0', '\x13');
+    mState.failures += event.second;
+    mState.running = false;
+    Q_EMIT completed();
+    if (mState.fromPlugin) {
+        mState.fromPlugin = false;
+        Q_EMIT pluginDataBuffer(data, mState.failures);
+        Q_EMIT ended();
+        return;
+    }
+    mBuffer.lines = event.first;
+    switch (mState.operation) {
+    case Operation::Programming:
+        mState.operation = Operation::None;
+        Q_EMIT programmingDone(mState.writeCount, mState.failures);
+        break;
+    case Operation::FullRead:
+        mBuffer.filled = true;
+        Q_EMIT fullReadDone();
+        break;
+    case Operation::SelectiveRead:
+        Q_EMIT listReadDone(mBuffer.lines, mState.selectionName, mState.failures);
+        break;
+    default:
+        break;
+    }
+    Q_EMIT ended();
+}
+
+void ExchangeSession::fail(SessionFailure::Kind kind, const QString &status,
+                           const QString &message) {
+    mState.running = false;
+    Q_EMIT failed({kind, status, message});
+    mState.operation = Operation::None;
+    Q_EMIT ended();
+}
+
+bool ExchangeSession::event(QEvent *event) {
+    switch (int(event->type())) {
+    case kInfoSessionEvent:
+        infoSession();
+        return true;
+    case kInfoStartReadEvent:
+        infoStartRead();
+        return true;
+    case kQuickSomeReadEvent:
+        quickReadStep();
+        return true;
+    default:
+        return QObject::event(event);
+    }
+}
+
+void ExchangeSession::post(QEvent::Type type) {
+    QCoreApplication::postEvent(this, new QEvent(type));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <QByteArray>
+#include <QStringList>
+
+// One event of the meter link driver, copied out of the call: the driver's lists live only during
+// it. A handler may change `text` (event 200: the password the driver sends); the change goes
+// back to the driver.
+struct HostEvent {
+    int code = 0;
+    int value = 0;
+    QByteArray text;
+    QStringList first;
+    QStringList second;
+};
+
+// The program as the driver's host. The program exports DDEDataProc (defined with this
+// dispatch), which hands every event to the handler set here; whichever front end runs (the
+// window program, the command line, a test) sets its exchange session's handler.
+namespace hostdispatch {
+
+using Handler = std::function<void(HostEvent &)>;
+
+// The handler that receives the events from now on; an empty one drops them.
+void setHandler(Handler handler);
+
+} // namespace hostdispatch

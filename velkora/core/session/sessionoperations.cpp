@@ -1,0 +1,138 @@
+// The operations an exchange session starts: full, selective and quick read, programming and
+// the collector's data block, and the steps they share.
+#include "common/cp1251.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/sessionprompts.h"
+
+using Operation = ExchangeState::Operation;
+
+namespace {
+
+// The quick-read frame of one request: a sign-on with the identifier followed at once by a read
+// command, which the meter answers outside a programming session.
+QString quickReadFrame(const QByteArray &identifier, const QString &request) {
+    return QStringLiteral("/?") + cp1251::decode(identifier) + QStringLiteral("!\x01R1\x02") +
+           request + QLatin1Char('\x03');
+}
+
+} // namespace
+
+bool ExchangeSession::askIdentifier(QByteArray &identifier) {
+    const ExchangeOptions options = mOptions();
+    identifier = options.identifier;
+    if (!options.identDialog || !mPrompts)
+        return true;
+    identifier.clear();
+    return mPrompts->askIdentifier(identifier);
+}
+
+void ExchangeSession::begin(const QString &action) {
+    mState.received = 0;
+    mState.transmitted = 0;
+    mState.running = true;
+    Q_EMIT begun(action);
+}
+
+void ExchangeSession::startFailure(const QString &message) {
+    mState.running = false;
+    Q_EMIT startFailed(message);
+}
+
+void ExchangeSession::readMeter() {
+    mState.operation = Operation::FullRead;
+    QByteArray identifier;
+    if (!askIdentifier(identifier))
+        return;
+    begin(exchangemessages::kActionFullRead);
+    mBuffer.meterType.clear();
+    if (!mDriver.sendAutoDataReadOut(identifier, mOptions().changeSpeed))
+        startFailure(exchangemessages::sendFailed());
+}
+
+void ExchangeSession::selectiveRead(QStringList selection) {
+    if (selection.size() < 2) {
+        Q_EMIT failed({SessionFailure::Kind::NoData, {}, exchangemessages::noDataToRead()});
+        return;
+    }
+    mState.selectionName = selection.takeFirst();
+    mState.operation = Operation::SelectiveRead;
+    QByteArray identifier;
+    if (!askIdentifier(identifier))
+        return;
+    begin(exchangemessages::kActionSelectiveRead);
+    if (!mDriver.sendAutoReadSomeData(selection, identifier, QByteArray()))
+        startFailure(exchangemessages::sendFailed());
+}
+
+void ExchangeSession::quickRead(QStringList selection) {
+    if (selection.size() <= 1) {
+        Q_EMIT failed({SessionFailure::Kind::NoData, {}, exchangemessages::emptyQuickRead()});
+        return;
+    }
+    QByteArray identifier;
+    if (!askIdentifier(identifier))
+        return;
+    for (qsizetype i = 1; i < selection.size(); ++i)
+        selection[i] = quickReadFrame(identifier, selection[i]);
+    begin(exchangemessages::kActionQuickRead);
+    mState.quickResult.clear();
+    // The failed requests shown with the results are this read's: a quick read has none.
+    mState.failures.clear();
+    mState.quickList = selection;
+    mState.quickIndex = 0;
+    mState.operation = Operation::QuickRead;
+    post(kQuickSomeReadEvent);
+}
+
+void ExchangeSession::quickReadStep() {
+    if (mState.operation != Operation::QuickRead)
+        return;
+    ++mState.quickIndex;
+    if (mState.quickIndex < mState.quickList.size()) {
+        const QByteArray frame = cp1251::encodeOrReplace(mState.quickList[mState.quickIndex]);
+        if (!mDriver.sendCommand(frame, true)) {
+            // Nothing more arrives for this read: it ends here.
+            mState.operation = Operation::None;
+            startFailure(exchangemessages::sendFailed());
+            Q_EMIT ended();
+        }
+        return;
+    }
+    mState.quickResult = mState.quickList.mid(1);
+    mState.running = false;
+    Q_EMIT completed();
+    // The read is over: a later raw answer (a plug-in's command) is not one of its frames.
+    mState.operation = Operation::None;
+    Q_EMIT listReadDone(mState.quickResult, mState.quickList.value(0), mState.failures);
+    Q_EMIT ended();
+}
+
+void ExchangeSession::program(const QStringList &requests) {
+    const ExchangeOptions options = mOptions();
+    QString password = options.password;
+    if (options.passwordDialog && mPrompts && !mPrompts->askPassword(password))
+        return;
+    QByteArray identifier;
+    if (!askIdentifier(identifier))
+        return;
+    begin(exchangemessages::kActionProgramming);
+    mState.writeCount = int(requests.size());
+    if (mDriver.sendAutoProgramming(requests, identifier, cp1251::encodeOrReplace(password), true,
+                                    options.changeSpeed))
+        mState.operation = Operation::Programming;
+    else
+        startFailure(exchangemessages::writeFailed());
+}
+
+void ExchangeSession::programCollector(const QStringList &lines, const QString &failureMessage) {
+    begin(exchangemessages::kActionProgramming);
+    if (mDriver.sendAutoProgDcu(lines, true)) {
+        mState.operation = Operation::Programming;
+        mState.fromPlugin = true;
+    } else {
+        startFailure(failureMessage);
+    }
+}

@@ -1,0 +1,331 @@
+// The exchange session without any window: a scripted driver records every call, the test
+// delivers the driver's host events, and what the session reports is recorded from its signals.
+#include "meterlink/meterlink.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/sessionprompts.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Operation = ExchangeState::Operation;
+
+// Records the driver calls; refuses them while `accept` is false.
+class ScriptedDriver : public ExchangeDriver {
+public:
+    bool setPortOpen(const QString &device) override {
+        return record(QStringLiteral("open ") + device);
+    }
+    void setPortClose() override { record(QStringLiteral("close port")); }
+    bool setStartBaudRate(int index) override {
+        record(QStringLiteral("speed %1").arg(index));
+        return acceptSpeed;
+    }
+    void setRtsControl(bool direct) override { record(QStringLiteral("rts %1").arg(direct)); }
+    void setControlCode(bool bcc) override { record(QStringLiteral("bcc %1").arg(bcc)); }
+    bool setTimerInterval(int ms) override { return record(QStringLiteral("timer %1").arg(ms)); }
+    bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) override {
+        return record(QStringLiteral("readout %1 %2")
+                          .arg(QString::fromLatin1(address))
+                          .arg(changeSpeed));
+    }
+    bool sendAutoReadSomeData(const QStringList &requests, const QByteArray &,
+                              const QByteArray &) override {
+        return record(QStringLiteral("read some ") + requests.join(u' '));
+    }
+    bool sendAutoProgramming(const QStringList &requests, const QByteArray &,
+                             const QByteArray &password, bool, bool) override {
+        return record(QStringLiteral("program ") + requests.join(u' ') +
+                      QStringLiteral(" password ") + QString::fromLatin1(password));
+    }
+    bool sendAutoProgDcu(const QStringList &lines, bool) override {
+        return record(QStringLiteral("collector ") + lines.join(u' '));
+    }
+    bool sendCommand(const QByteArray &text, bool) override {
+        return record(QStringLiteral("command ") + QString::fromLatin1(text.toPercentEncoding()));
+    }
+    bool openSession(const QByteArray &) override { return record(QStringLiteral("session")); }
+    bool sendReadCommand(const QByteArray &dataSet) override {
+        return record(QStringLiteral("read ") + QString::fromLatin1(dataSet));
+    }
+    void closeSession() override { record(QStringLiteral("close session")); }
+
+    bool record(const QString &call) {
+        calls.append(call);
+        return accept;
+    }
+
+    QStringList calls;
+    bool accept = true;
+    bool acceptSpeed = true;
+    int openResult = 0;
+};
+
+class Prompts : public SessionPrompts {
+public:
+    bool askIdentifier(QByteArray &identifier) override {
+        identifier = "042";
+        ++asked;
+        return answer;
+    }
+    bool askPassword(QString &password) override {
+        password = QStringLiteral("777777");
+        ++asked;
+        return answer;
+    }
+    bool answer = true;
+    int asked = 0;
+};
+
+class Session : public ::testing::Test {
+protected:
+    Session() {
+        mSession.setOptionsSource([this] { return mOptions; });
+        mOptions.identDialog = false;
+        const auto note = [this](const QString &what) { mReported.append(what); };
+        QObject::connect(&mSession, &ExchangeSession::begun, [=](const QString &a) {
+            note(QStringLiteral("begun ") + a);
+        });
+        QObject::connect(&mSession, &ExchangeSession::startFailed,
+                         [=](const QString &m) { note(QStringLiteral("start failed ") + m); });
+        QObject::connect(&mSession, &ExchangeSession::failed, [=](const SessionFailure &f) {
+            note(QStringLiteral("failed %1 ").arg(int(f.kind)) + f.message);
+        });
+        QObject::connect(&mSession, &ExchangeSession::completed, [=] { note("completed"); });
+        QObject::connect(&mSession, &ExchangeSession::fullReadDone, [=] { note("full read"); });
+        QObject::connect(&mSession, &ExchangeSession::listReadDone,
+                         [=](const QStringList &a, const QString &c, const QStringList &f) {
+                             note(QStringLiteral("list ") + c + u':' + a.join(u',') + u'/' +
+                                  f.join(u','));
+                         });
+        QObject::connect(&mSession, &ExchangeSession::programmingDone,
+                         [=](int count, const QStringList &f) {
+                             note(QStringLiteral("programmed %1/").arg(count) + f.join(u','));
+                         });
+        QObject::connect(&mSession, &ExchangeSession::informationDone,
+                         [=](const QString &type, const QStringList &a) {
+                             note(QStringLiteral("information ") + type + u':' + a.join(u','));
+                         });
+        QObject::connect(&mSession, &ExchangeSession::collectorProgrammed,
+                         [=] { note("collector"); });
+        QObject::connect(&mSession, &ExchangeSession::ended, [=] { note("ended"); });
+    }
+
+    void event(int code, int value = 0, QByteArray text = {}, QStringList first = {},
+               QStringList second = {}) {
+        HostEvent e{code, value, std::move(text), std::move(first), std::move(second)};
+        mSession.hostEvent(e);
+    }
+    void letPostedEventsRun() {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::sendPostedEvents();
+    }
+
+    ScriptedDriver mDriver;
+    DataBuffer mBuffer;
+    ExchangeOptions mOptions;
+    ExchangeSession mSession{mDriver, mBuffer, qEnvironmentVariable("VELKORA_HOME")};
+    QStringList mReported;
+};
+
+TEST_F(Session, FullReadFillsTheBufferWithTheMetersTypeAndLines) {
+    mOptions.identifier = "17";
+    mSession.readMeter();
+    EXPECT_TRUE(mSession.isBusy());
+    event(EvFrameSent, 0, "/?17!\r\n");
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvChunkReceived, 0, "\x02TIME_(12:00:00)\r\n");
+    event(EvFinished, 0, "TIME_(12:00:00)", {QStringLiteral("TIME_(12:00:00)")});
+    EXPECT_EQ(mDriver.calls, QStringList{QStringLiteral("readout 17 1")});
+    EXPECT_EQ(mReported, (QStringList{"begun " + exchangemessages::kActionFullRead, "completed",
+                                      "full read", "ended"}));
+    EXPECT_EQ(mBuffer.meterType, QStringLiteral("kx410v6_3"));
+    EXPECT_EQ(mBuffer.lines, QStringList{QStringLiteral("TIME_(12:00:00)")});
+    EXPECT_TRUE(mBuffer.filled && mBuffer.modified);
+    EXPECT_EQ(mSession.state().transmitted, 7);
+    EXPECT_EQ(mSession.state().received, 18);
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+TEST_F(Session, SelectiveReadReportsItsConfigurationAnswersAndFailures) {
+    mSession.selectiveRead({QStringLiteral("Месячные"), QStringLiteral("TIME_()"),
+                            QStringLiteral("XXXXX()")});
+    event(EvFinished, 0, {}, {QStringLiteral("TIME_(12:00:00)")},
+          {QStringLiteral("XXXXX()~~~(ERR12)")});
+    EXPECT_EQ(mDriver.calls, QStringList{QStringLiteral("read some TIME_() XXXXX()")});
+    EXPECT_EQ(mReported.mid(1), (QStringList{"completed",
+                                             "list Месячные:TIME_(12:00:00)/XXXXX()~~~(ERR12)",
+                                             "ended"}));
+}
+
+TEST_F(Session, ProgrammingSendsTheOptionsPasswordOrTheAskedOne) {
+    mOptions.password = QStringLiteral("503218");
+    mSession.program({QStringLiteral("TAVER(30)")});
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("program TAVER(30) password 503218"));
+    event(EvFinished, 0, {}, {}, {QStringLiteral("TAVER(30)~~~(ERR15)")});
+    EXPECT_TRUE(mReported.contains(QStringLiteral("programmed 1/TAVER(30)~~~(ERR15)")));
+
+    Prompts prompts;
+    mSession.setPrompts(&prompts);
+    mOptions.passwordDialog = true;
+    mOptions.identDialog = true;
+    mSession.program({QStringLiteral("TAVER(15)")});
+    EXPECT_EQ(prompts.asked, 2);
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("program TAVER(15) password 777777"));
+}
+
+TEST_F(Session, ACancelledQuestionStartsNothing) {
+    Prompts prompts;
+    prompts.answer = false;
+    mSession.setPrompts(&prompts);
+    mOptions.identDialog = true;
+    mSession.readMeter();
+    mSession.selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()")});
+    EXPECT_TRUE(mDriver.calls.isEmpty());
+    EXPECT_TRUE(mReported.isEmpty());
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+TEST_F(Session, QuickReadSendsOneFramePerRequestAndGathersTheAnswers) {
+    mOptions.identifier = "5";
+    mSession.quickRead({QStringLiteral("Быстро"), QStringLiteral("TIME_()"),
+                        QStringLiteral("DATE_()")});
+    letPostedEventsRun();
+    ASSERT_EQ(mDriver.calls.size(), 1);
+    EXPECT_EQ(mDriver.calls[0],
+              QStringLiteral("command ") +
+                  QString::fromLatin1(QByteArray("/?5!\x01R1\x02TIME_()\x03").toPercentEncoding()));
+    event(EvRawAnswer, 0, "TIME_(12:00:00)");
+    letPostedEventsRun();
+    event(EvRawAnswer, 0, "DATE_(13.12.26)");
+    letPostedEventsRun();
+    EXPECT_EQ(mDriver.calls.size(), 2);
+    EXPECT_EQ(mReported.mid(1), (QStringList{"completed",
+                                             "list Быстро:TIME_(12:00:00),DATE_(13.12.26)/",
+                                             "ended"}));
+    EXPECT_EQ(mSession.state().operation, Operation::None);
+}
+
+TEST_F(Session, InformationReadsTheInfoRequestsOfTheSignedOnTypeOneByOne) {
+    mSession.information();
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvPasswordRequest);
+    letPostedEventsRun();
+    const QStringList requests{"IDPAS()", "SNUMB()", "MODEL()", "DATE_()", "TIME_()", "STAT_()"};
+    QStringList answers;
+    for (const QString &request : requests) {
+        EXPECT_EQ(mDriver.calls.last(), QStringLiteral("read ") + request);
+        answers.append(request.left(5) + QStringLiteral("(1)"));
+        event(EvFinished, 0, {}, {answers.last()});
+        letPostedEventsRun();
+    }
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_EQ(mReported, (QStringList{QStringLiteral("information kx410v6_3:") + answers.join(u','),
+                                      "ended"}));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+TEST_F(Session, InformationOfATypeNamingNoFileEndsWithNoData) {
+    mSession.information();
+    event(EvSignOnAnswer, 0, "../Ini/kx410v6_3");
+    event(EvPasswordRequest);
+    letPostedEventsRun();
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_EQ(mReported.first(),
+              QStringLiteral("failed %1 ").arg(int(SessionFailure::Kind::NoData)) +
+                  exchangemessages::noDataToRead());
+}
+
+struct FailureCase {
+    const char *name;
+    int code;
+    int value;
+    SessionFailure::Kind kind;
+    const char *status;
+};
+
+class FinalFailure : public Session, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FinalFailure, EndsTheExchangeClearsTheBufferFlagsAndKeepsItsLines) {
+    mBuffer.lines = {QStringLiteral("TIME_(kept)")};
+    mSession.readMeter();
+    mBuffer.filled = mBuffer.modified = true;
+    event(GetParam().code, GetParam().value);
+    ASSERT_EQ(mReported.size(), 3);
+    EXPECT_TRUE(mReported[1].startsWith(QStringLiteral("failed %1 ").arg(int(GetParam().kind))));
+    EXPECT_EQ(mReported[2], QStringLiteral("ended"));
+    EXPECT_FALSE(mBuffer.filled || mBuffer.modified);
+    EXPECT_EQ(mBuffer.lines, QStringList{QStringLiteral("TIME_(kept)")});
+    EXPECT_FALSE(mSession.isBusy());
+    EXPECT_EQ(mSession.state().operation, Operation::None);
+}
+
+const FailureCase kFailures[] = {
+    {"NoAnswer", EvNoAnswer, 0, SessionFailure::Kind::NoAnswer, "Тайм-аут!"},
+    {"LineError", EvReceiveError, LeFraming, SessionFailure::Kind::ReceiveError, ""},
+    {"ShortAnswer", EvReceiveError, 0, SessionFailure::Kind::ReceiveError, ""},
+    {"MeterError", EvProtocolError, 112, SessionFailure::Kind::ProtocolError, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Events, FinalFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Session, AMeterErrorInsideTheInformationSessionClosesIt) {
+    mSession.information();
+    event(EvProtocolError, 112);
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+TEST_F(Session, AFrameThatCannotBeSentEndsTheStart) {
+    mDriver.accept = false;
+    mSession.readMeter();
+    mSession.program({QStringLiteral("TAVER(30)")});
+    mSession.programCollector({QStringLiteral("PBLCK(1)")}, QStringLiteral("ERR710"));
+    EXPECT_EQ(mReported.filter(QStringLiteral("start failed")),
+              (QStringList{"start failed " + exchangemessages::sendFailed(),
+                           "start failed " + exchangemessages::writeFailed(),
+                           "start failed ERR710"}));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+TEST_F(Session, ACollectorBlockEndsWithItsAcknowledgement) {
+    mSession.programCollector({QStringLiteral("PBLCK(1)")}, QStringLiteral("ERR710"));
+    EXPECT_TRUE(mSession.state().fromPlugin);
+    event(EvCollectorDone);
+    EXPECT_EQ(mReported.mid(1), (QStringList{"collector", "ended"}));
+    EXPECT_FALSE(mSession.state().fromPlugin);
+}
+
+TEST_F(Session, OpeningAPortPassesTheLineSettingsAndReportsTheSystemError) {
+    // The driver reports the open result as event 190 from inside SetPortOpen.
+    class OpeningDriver : public ScriptedDriver {
+    public:
+        bool setPortOpen(const QString &device) override {
+            ScriptedDriver::setPortOpen(device);
+            HostEvent e{EvPortOpened, result, {}, {}, {}};
+            session->hostEvent(e);
+            return true;
+        }
+        ExchangeSession *session = nullptr;
+        int result = 0;
+    } driver;
+    ExchangeSession session(driver, mBuffer, QString());
+    driver.session = &session;
+    EXPECT_FALSE(session.openPort(QStringLiteral("/dev/pts/3"), {5, false, false, 900}));
+    EXPECT_EQ(driver.calls, (QStringList{"rts 0", "bcc 0", "timer 900", "speed 5",
+                                         "open /dev/pts/3"}));
+    driver.result = 2;
+    const auto failure = session.openPort(QStringLiteral("/dev/pts/3"), {});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, exchangemessages::portOpenError(2));
+    driver.acceptSpeed = false;
+    EXPECT_EQ(session.openPort(QStringLiteral("/dev/pts/3"), {})->message,
+              exchangemessages::startSpeedError());
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "velkora/exchange/exchangewindows.h"
+
+#include "common/cp1251.h"
+#include "common/description/meterdescription.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/infofields.h"
+#include "velkora/exchange/exchangehost.h"
+#include "velkora/exchange/exchangesources.h"
+#include "velkora/exchange/portcontrol.h"
+#include "velkora/exchange/tcontrolform.h"
+#include "velkora/exchange/tinfoform.h"
+#include "velkora/exchange/tmonitorpanel.h"
+#include "velkora/exchange/tportconfigform.h"
+#include "velkora/exchange/tprogrepform.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+
+namespace {
+
+// The active child window of the main window as a source of the kind `Source`, or null.
+template <typename Source> Source *activeSource(QMdiArea *area) {
+    QMdiSubWindow *active = area ? area->activeSubWindow() : nullptr;
+    return active ? dynamic_cast<Source *>(active->widget()) : nullptr;
+}
+
+} // namespace
+
+ExchangeWindows::ExchangeWindows(ExchangeHost &host, ExchangeSession &session, QObject *parent)
+    : QObject(parent), mHost(host), mSession(session), mMonitor(new TMonitorPanel),
+      mRunDialog([](QDialog &dialog) { return dialog.exec(); }) {
+    QMainWindow *frame = mHost.frame();
+    auto *splitter = new QSplitter(Qt::Horizontal, frame);
+    splitter->setObjectName(QStringLiteral("ClientSplitter"));
+    splitter->setChildrenCollapsible(false);
+    if (QWidget *central = frame->takeCentralWidget())
+        splitter->addWidget(central);
+    splitter->addWidget(mMonitor);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->handle(splitter->count() - 1)->setObjectName(QStringLiteral("MonitorSplitter"));
+    frame->setCentralWidget(splitter);
+
+    if (QLabel *icon = mHost.monitorIcon())
+        icon->installEventFilter(this);
+    if (QAction *item = mHost.monitorMenuItem())
+        connect(item, &QAction::toggled, this, &ExchangeWindows::setMonitorChosen);
+    connect(mMonitor, &TMonitorPanel::saveRequested, this, &ExchangeWindows::saveMonitor);
+    connect(mMonitor, &TMonitorPanel::detailRequested, this, &ExchangeWindows::showMonitorDetail);
+    observeSession();
+}
+
+ExchangeWindows::~ExchangeWindows() {
+    mSession.setPrompts(nullptr);
+    closeControlWindow();
+}
+
+void ExchangeWindows::observeSession() {
+    mSession.setOptionsSource([this] { return exchangeOptions(); });
+    mSession.setPrompts(this);
+    ExchangeSession *s = &mSession;
+    connect(s, &ExchangeSession::begun, this, &ExchangeWindows::begun);
+    connect(s, &ExchangeSession::lineTraffic, this, &ExchangeWindows::lineTraffic);
+    connect(s, &ExchangeSession::speedChanged, this, &ExchangeWindows::speedChanged);
+    connect(s, &ExchangeSession::startFailed, this, &ExchangeWindows::startFailed);
+    connect(s, &ExchangeSession::failed, this, &ExchangeWindows::failed);
+    connect(s, &ExchangeSession::completed, this, &ExchangeWindows::completed);
+    connect(s, &ExchangeSession::fullReadDone, this, &ExchangeWindows::fullReadDone);
+    connect(s, &ExchangeSession::programmingDone, this, &ExchangeWindows::programmingDone);
+    connect(s, &ExchangeSession::informationDone, this, &ExchangeWindows::showInformation);
+    connect(s, &ExchangeSession::collectorProgrammed, this,
+            &ExchangeWindows::collectorProgrammed);
+    connect(s, &ExchangeSession::rawAnswer, this, &ExchangeWindows::rawAnswer);
+    connect(s, &ExchangeSession::listReadDone, this,
+            [this](const QStringList &answers, const QString &configuration,
+                   const QStringList &failures) {
+                if (mViews.showResults)
+                    mViews.showResults(answers, configuration, failures);
+            });
+    connect(s, &ExchangeSession::waitRequested, this,
+            [this](const QString &message, bool cancelEnabled) {
+                mHost.systemModules().showWaitBox(message, cancelEnabled);
+            });
+    connect(s, &ExchangeSession::waitDone, this, [this] { mHost.systemModules().hideWaitBox(); });
+    connect(s, &ExchangeSession::modemAnswer, this, [this](const QByteArray &answer) {
+        if (mPlugin.modemAnswer)
+            mPlugin.modemAnswer(answer);
+    });
+    connect(s, &ExchangeSession::pluginDataBuffer, this,
+            [this](const QByteArray &text, const QStringList &failures) {
+                if (mPlugin.dataBuffer)
+                    mPlugin.dataBuffer(text, failures);
+            });
+    connect(s, &ExchangeSession::portOpenResult, this, [this](int code) {
+        if (mPort)
+            code == 0 ? mPort->portReady() : mPort->portFailure(code);
+    });
+    connect(s, &ExchangeSession::ended, this, &ExchangeWindows::exchangeEnded);
+}
+
+ExchangeOptions ExchangeWindows::exchangeOptions() const {
+    ExchangeOptions options = mHost.exchangeOptions();
+    options.changeSpeed = !(mPort && mPort->onlyStartSpeed());
+    return options;
+}
+
+TControlForm *ExchangeWindows::controlForm() const {
+    return mControl;
+}
+
+TPortConfigForm *ExchangeWindows::portConfigForm() const {
+    return mPort ? mPort->form() : nullptr;
+}
+
+void ExchangeWindows::createPortConfig(const QStringList &ports) {
+    mPort = std::make_unique<PortControl>(mHost, mSession, ports);
+    mPort->start();
+}
+
+void ExchangeWindows::showPortConfig() {
+    if (mPort)
+        mRunDialog(*mPort->form());
+}
+
+void ExchangeWindows::hostEvent(int code, int value, QByteArray &text, const QStringList *first,
+                                const QStringList *second) {
+    HostEvent event{code, value, text, first ? *first : QStringList(),
+                    second ? *second : QStringList()};
+    mSession.hostEvent(event);
+    text = event.text;
+}
+
+// The questions before an exchange.
+
+bool ExchangeWindows::askIdentifier(QByteArray &identifier) {
+    QString answer;
+    if (!mHost.systemModules().identExecute(QStringLiteral("Идентификатор счетчика"),
+                                            QStringLiteral("Ввод идентификатора"), QString(), 1,
+                                            answer))
+        return false;
+    identifier = cp1251::encodeOrReplace(answer);
+    return true;
+}
+
+bool ExchangeWindows::askPassword(QString &password) {
+    QInputDialog box(mHost.frame());
+    box.setObjectName(QStringLiteral("PasswordInputBox"));
+    box.setWindowTitle(QStringLiteral("Ввод пароля"));
+    box.setLabelText(QStringLiteral("Пароль"));
+    box.setTextValue(password);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Отмена"));
+    if (mRunDialog(box) != QDialog::Accepted)
+        return false;
+    password = box.textValue();
+    return true;
+}
+
+// The meter commands.
+
+void ExchangeWindows::readMeter() {
+    mSession.readMeter();
+}
+
+void ExchangeWindows::readSelection() {
+    const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
+    if (!source)
+        return mHost.setSelectionActive(false);
+    selectiveRead(source->selectedParameters());
+}
+
+void ExchangeWindows::selectiveRead(QStringList selection) {
+    mSession.selectiveRead(std::move(selection));
+}
+
+void ExchangeWindows::quickReadSelection() {
+    const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
+    if (!source)
+        return mHost.setSelectionActive(false);
+    quickRead(source->selectedParameters());
+}
+
+void ExchangeWindows::quickRead(QStringList selection) {
+    mSession.quickRead(std::move(selection));
+}
+
+void ExchangeWindows::writeMeter() {
+    ProgramSource *source = activeSource<ProgramSource>(mHost.clientArea());
+    if (!source)
+        return mHost.setWriteReady(false);
+    QStringList lines;
+    if (source->gatherRequests(lines))
+        program(lines);
+}
+
+void ExchangeWindows::program(const QStringList &requests) {
+    mSession.program(requests);
+}
+
+void ExchangeWindows::information() {
+    mMonitor->clearText();
+    mSession.information();
+}
+
+// What the session reports.
+
+void ExchangeWindows::begun(const QString &action) {
+    openControlWindow(action, exchangemessages::kStatusExchange);
+    if (mHost.exchangeOptions().monitor || mMonitor->isVisible())
+        showMonitor();
+    mMonitor->clearText();
+}
+
+void ExchangeWindows::showMonitor() {
+    QAction *item = mHost.monitorMenuItem();
+    if (!item || item->isChecked())
+        mMonitor->show();
+    else
+        item->setChecked(true);
+}
+
+void ExchangeWindows::setMonitorChosen(bool on) {
+    mMonitor->setVisible(on);
+    if (QLabel *icon = mHost.monitorIcon())
+        icon->setVisible(on);
+}
+
+void ExchangeWindows::lineTraffic(const QByteArray &text, bool sent) {
+    if (mControl)
+        sent ? mControl->setTransmitted(mSession.state().transmitted)
+             : mControl->setReceived(mSession.state().received);
+    if (QAction *item = mHost.monitorMenuItem(); !item || !item->isChecked())
+        return;
+    if (sent)
+        mMonitor->transmit(text);
+    else
+        mMonitor->receive(text);
+}
+
+void ExchangeWindows::speedChanged(int index) {
+    if (mControl && mPort)
+        mControl->setWorkSpeed(mPort->speedText(index));
+}
+
+void ExchangeWindows::startFailed(const QString &message) {
+    if (mControl)
+        mControl->setStatus(exchangemessages::kStatusSendError);
+    mHost.errorBox(message);
+    closeControlWindow();
+}
+
+void ExchangeWindows::failed(const SessionFailure &failure) {
+    if (mControl) {
+        mControl->setNormalStyle();
+        mControl->setStatus(failure.status);
+    }
+    // An information session shows the wait box while it reads; a failure ends it too.
+    mHost.systemModules().hideWaitBox();
+    mHost.errorBox(failure.message);
+    closeControlWindow();
+}
+
+void ExchangeWindows::completed() {
+    if (mControl) {
+        mControl->setStatus(exchangemessages::kStatusDone);
+        mControl->setNormalStyle();
+        mControl->setReceived(mSession.state().received);
+    }
+    closeControlWindow();
+}
+
+void ExchangeWindows::fullReadDone() {
+    const ExchangeOptions options = mHost.exchangeOptions();
+    if (!options.reportAfterRead)
+        return;
+    if (options.askReport && !mHost.questionBox(QStringLiteral("Вывести отчет параметров?")))
+        return;
+    mSession.releaseOperation();
+    mHost.closePrevious(options.closeReports, "TPreviewForm");
+    mHost.postBufferReport();
+}
+
+void ExchangeWindows::programmingDone(int requestCount, const QStringList &failures) {
+    TProgRepForm report(requestCount, failures, mHost.frame());
+    mRunDialog(report);
+}
+
+void ExchangeWindows::showInformation(const QString &meterType, const QStringList &answers) {
+    const QList<InfoField> fields =
+        infoFields(MeterDescription::ofType(mHost.home(), meterType), answers);
+    TInfoForm form(mHost.frame());
+    form.setMeterType(meterType);
+    for (int i = 0; i < fields.size() && i < TInfoForm::kFieldCount; ++i) {
+        if (i == TInfoForm::kFieldCount - 1)
+            form.setStateLines(fields[i].shown);
+        else
+            form.setField(i, fields[i].shown.value(0));
+    }
+    mRunDialog(form);
+}
+
+void ExchangeWindows::collectorProgrammed() {
+    if (mControl) {
+        mControl->setNormalStyle();
+        mControl->setStatus(exchangemessages::kStatusProgrammed);
+    }
+    mHost.informationBox(exchangemessages::collectorProgrammed());
+    closeControlWindow();
+}
+
+void ExchangeWindows::rawAnswer(const QString &text) {
+    closeControlWindow();
+    if (mViews.showAnswerText)
+        mViews.showAnswerText(text);
+}
+
+bool ExchangeWindows::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == mHost.monitorIcon() && event->type() == QEvent::MouseButtonPress)
+        mMonitor->show();
+    return QObject::eventFilter(watched, event);
+}
+
+void ExchangeWindows::openControlWindow(const QString &action, const QString &status) {
+    closeControlWindow();
+    mControl = new TControlForm(mHost.frame());
+    mControl->open(mPort ? mPort->portName() : QString(),
+                   mPort ? mPort->startSpeedText() : QString(), action, status);
+}
+
+void ExchangeWindows::closeControlWindow() {
+    // Forgotten at once: the window itself goes when the event loop deletes it.
+    if (TControlForm *control = mControl) {
+        mControl = nullptr;
+        control->close();
+    }
+}
