@@ -151,7 +151,7 @@ void TDataMain::buildMenus() {
         ->setVisible(false);
 
     QMenu *windows = newMenu(nullptr, "WindowsMenu", QStringLiteral("&Окна"), 230);
-    newItem(windows, "Cascade_WindiwsMenu", QStringLiteral("&Каскадом"), Qt::SHIFT | Qt::Key_F5);
+    newItem(windows, "Cascade_WindowsMenu", QStringLiteral("&Каскадом"), Qt::SHIFT | Qt::Key_F5);
     newItem(windows, "Tile_WindowsMenu", QStringLiteral("&Мозайкой"), {});
     newItem(windows, "Arrange_WindowsMenu", QStringLiteral("&Упорядочить"), {});
     newItem(windows, "Minimize_WindowsMenu", QStringLiteral("&Свернуть все"), {});

@@ -260,7 +260,7 @@ void TMainForm::connectCommands() {
     on("SomeRead_MeterMenu", &TMainForm::selectParameters);
     on("NewProgram_MeterMenu", &TMainForm::newProgram);
     on("Program_ConfigMenu", &TMainForm::showOptions);
-    on("Cascade_WindiwsMenu", &TMainForm::cascade);
+    on("Cascade_WindowsMenu", &TMainForm::cascade);
     on("Tile_WindowsMenu", &TMainForm::tile);
     on("Arrange_WindowsMenu", &TMainForm::arrangeIcons);
     on("Minimize_WindowsMenu", &TMainForm::minimizeAll);

@@ -148,7 +148,7 @@ TEST_F(MainWindow, MenuBarCarriesGroupsShortcutsAndSeparators) {
                            "ConfigMenu=150", "AddMenu=200", "WindowsMenu=230", "HelpMenu=250"}));
     EXPECT_EQ(item("AllRead_MeterMenu")->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(item("Write_MeterMenu")->shortcut(), QKeySequence(Qt::Key_F7));
-    EXPECT_EQ(item("Cascade_WindiwsMenu")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_EQ(item("Cascade_WindowsMenu")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
     QStringList file;
     for (QAction *a : mData->menu(QStringLiteral("FileMenu"))->actions())
         file.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
