@@ -112,7 +112,7 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
 
 void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress) {
     const MeterDescription description = descriptionOf(mHome, result.meterType);
-    QString identifier = readIdentifier(description, result.lines);
+    QString identifier = meterIdentifier(description, result.lines);
     claimName(identifier);
     if (identifier.isEmpty())
         identifier = QString::fromLocal8Bit(mOptions.link.deviceId);

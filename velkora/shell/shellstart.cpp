@@ -1,5 +1,6 @@
 #include "velkora/shell/shellstart.h"
 
+#include "common/qttranslations.h"
 #include "common/settingskeys.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/options/serialports.h"
@@ -56,6 +57,7 @@ QString homeFolder(const StartOptions &options) {
 
 int runShell(const StartOptions &options) {
     QApplication::setWindowIcon(programIcon());
+    installQtRussianTranslations();
 
     auto *splash = new TSplashForm;
     splash->show();

@@ -87,6 +87,7 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     if (!mSetup.driver)
         mSetup.driver = std::make_shared<ExchangeDriver>();
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
+    mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
@@ -298,11 +299,17 @@ void TMainForm::updateActions() {
     const auto set = [this](const char *name, bool enabled) {
         mData->action(QString::fromLatin1(name))->setEnabled(enabled);
     };
-    set("Action_ReadMenu", true);
-    set("Action_WriteMeter", mWriteReady);
+    // While the line is busy no command may start another exchange: a second sign-on would
+    // break the running one.
+    const bool lineFree = !mSession->isBusy() &&
+                          mSession->state().operation != ExchangeState::Operation::PortSearch;
+    set("Action_ReadMenu", lineFree);
+    set("Action_WriteMeter", mWriteReady && lineFree);
     set("Action_ProgFromBuf", mBuffer.filled);
-    set("Action_SomeRead", mSelectionActive);
-    set("Action_QuickSome", mSelectionActive);
+    set("Action_SomeRead", mSelectionActive && lineFree);
+    set("Action_QuickSome", mSelectionActive && lineFree);
+    for (const char *item : {"Info_MeterMenu", "Port_ConfigMenu"})
+        mData->item(QString::fromLatin1(item))->setEnabled(lineFree);
     set("Action_ShowReport", mBuffer.filled);
     set("SaveBufferAction", mBuffer.filled);
 }
@@ -524,6 +531,9 @@ QString TMainForm::askBufferFile(bool saving) {
     dialog.setDirectory(pathci::resolve(mSetup.home, QStringLiteral("Save")));
     dialog.setDefaultSuffix(QStringLiteral("buf"));
     dialog.setNameFilter(QStringLiteral("Данные буфера (*.buf)"));
+    if (saving)
+        dialog.selectFile(
+            mBuffer.suggestedFileName(mSetup.home, QStringLiteral("buf"), QDate::currentDate()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

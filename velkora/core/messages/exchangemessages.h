@@ -49,6 +49,7 @@ inline const QString kStatusProtocolError = QStringLiteral("Ошибка про�
 inline const QString kStatusReceiveError = QStringLiteral("Ошибка приема данных!");
 inline const QString kStatusProgrammed = QStringLiteral("Запрограммировано!");
 inline const QString kStatusSendError = QStringLiteral("Ошибка передачи данных!");
+inline const QString kStatusCancelled = QStringLiteral("отменено");
 
 // Action texts of the control window, one per operation.
 inline const QString kActionFullRead = QStringLiteral("Считывание всех параметров...");
