@@ -82,7 +82,9 @@ TNewParForm::TNewParForm(QList<WizardStep> steps, QWidget *parent)
     layout->addWidget(mPanels, 1);
     layout->addWidget(rule(this));
     layout->addLayout(buttons);
-    setMinimumWidth(340);
+    // Wide enough for the caption; the steps change the contents, not the size of the window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    mPanels->setMinimumWidth(400);
     showStep();
 }
 

@@ -53,7 +53,9 @@ TSomeForm::TSomeForm(const QString &home, const QString &meterType, SelectionMod
     mSplitter->addWidget(mGrid);
     mSplitter->addWidget(mList);
     mSplitter->setStretchFactor(0, 1);
-    mSplitter->setSizes({300, 132});
+    // Wide enough for a load-profile request with its settings.
+    mList->setMinimumWidth(132);
+    mSplitter->setSizes({300, 180});
     mList->hide();
 
     auto *status = new QStatusBar(this);
