@@ -4,6 +4,8 @@
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
 #include "velkora/core/options/programoptions.h"
+#include "velkora/core/selection/selectionfile.h"
+#include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/options/serialports.h"
 #include "velkora/core/options/portsettings.h"
 #include "common/description/cp1251file.h"
@@ -18,7 +20,8 @@ const char *const kDescription = R"help(Reads, writes and reports meters without
 
 Commands:
   read               full readout of the meter
-  read-some REQ...   list read of the requests given (e.g. TIME_() DATE_())
+  read-some REQ...   list read of the requests given (e.g. TIME_() DATE_()), or of a
+                     selection file with --selection FILE.smr
   info               the information session's six fields
   write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
   report             a report from a buffer file: --buffer FILE.buf --out FILE
@@ -69,6 +72,9 @@ struct Options {
     QCommandLineOption answerTimeout{QStringLiteral("answer-timeout"),
                                      QStringLiteral("Answer timer in ms (default: 3000)."),
                                      QStringLiteral("ms")};
+    QCommandLineOption selection{QStringLiteral("selection"),
+                                 QStringLiteral("read-some: the requests of a selection file."),
+                                 QStringLiteral("FILE.smr")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Output as JSON.")};
     QCommandLineOption buffer{QStringLiteral("buffer"),
                               QStringLiteral("Buffer file to write (report: to read)."),
@@ -95,7 +101,7 @@ struct Options {
     QList<QCommandLineOption> all() const {
         return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
                 id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime};
+                outDir, trace,     quiet,         home,  reportTime, selection};
     }
 };
 
@@ -206,7 +212,26 @@ private:
         return true;
     }
 
+    // read-some --selection: the selection file's requests after those given.
+    bool readSelection() {
+        if (!p.isSet(o.selection))
+            return true;
+        if (opts.command != CliCommand::ReadSome)
+            return fail(QStringLiteral("--selection goes with read-some"));
+        const QString path = p.value(o.selection);
+        const SelectionFile file = readSelectionFile(path);
+        if (file.error != SelectionFile::Error::None || file.lines.isEmpty())
+            return fail(selectionmessages::fileLoadError() + path);
+        for (const SelectionFileLine &line : file.lines)
+            opts.requests.append(line.request);
+        opts.selectionType = file.meterType;
+        opts.configuration = configurationNameOf(path);
+        return true;
+    }
+
     bool readCommand() {
+        if (!readSelection())
+            return false;
         const bool takesRequests =
             opts.command == CliCommand::ReadSome || opts.command == CliCommand::Write;
         if (!takesRequests && !opts.requests.isEmpty())

@@ -28,6 +28,10 @@ struct CliOptions {
     QString simulateType; // a virtual meter of this type instead of ports
     LinkSettings link;
     QStringList requests; // read-some: requests; write: request lines with values
+    // read-some --selection FILE.smr: the meter type the selection file was saved for (checked
+    // against the sign-on) and its configuration name (its own report layout, when it has one).
+    QString selectionType;
+    QString configuration;
     QByteArray password;  // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;

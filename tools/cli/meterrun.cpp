@@ -9,6 +9,8 @@
 #include "reportwriter.h"
 #include "tracelog.h"
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/selection/resultsview.h"
+#include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/session/databuffer.h"
 #include "writeoutput.h"
 
@@ -111,6 +113,13 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
 }
 
 void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress) {
+    // A selection file belongs to the meter type it was saved for.
+    if (!mOptions.selectionType.isEmpty() &&
+        mOptions.selectionType.compare(result.meterType, Qt::CaseInsensitive) != 0) {
+        claimName({});
+        return fail({ExitCode::Failure,
+                     selectionmessages::typeMismatch(result.meterType, mOptions.selectionType)});
+    }
     const MeterDescription description = descriptionOf(mHome, result.meterType);
     QString identifier = meterIdentifier(description, result.lines);
     claimName(identifier);
@@ -129,7 +138,12 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
     if (!mOptions.reportFile.isEmpty()) {
         const QString path = meterPath(mOptions.reportFile);
         int pages = 0;
-        if (auto error = mReports.write(result.meterType, result.lines, path, &pages))
+        // A configuration with a report layout of its own is reported through it, as the
+        // window does.
+        const QString layout = configurationReport(mHome, mOptions.configuration).isEmpty()
+                                   ? QString()
+                                   : mOptions.configuration;
+        if (auto error = mReports.write(result.meterType, result.lines, path, &pages, layout))
             fail(*error);
         else
             progress.step(QStringLiteral("Отчет: ") + path + QStringLiteral(", страниц: ") +

@@ -27,9 +27,10 @@ TQuickReportPanelForm::TQuickReportPanelForm(QString homeFolder, ModuleTable &mo
 }
 
 TPreviewForm *TQuickReportPanelForm::showReport(const QString &meterType,
-                                                const QStringList &answerLines) {
+                                                const QStringList &answerLines,
+                                                const QString &layoutName) {
     ReportBuildResult result =
-        ReportBuilder(mHome, mModules, *this, mClock).build(meterType, answerLines);
+        ReportBuilder(mHome, mModules, *this, mClock).build(meterType, answerLines, layoutName);
     if (const auto *error = std::get_if<ReportBuildError>(&result)) {
         if (error->code != ReportBuildError::Code::Cancelled)
             reportmessages::error(parentWidget(), error->message());

@@ -40,7 +40,10 @@ public:
 
     // Builds the report of `meterType` from `answerLines` and shows it in a new preview window.
     // A failed build shows its coded message and opens nothing; a cancelled one shows nothing.
-    TPreviewForm *showReport(const QString &meterType, const QStringList &answerLines);
+    // `layoutName`: a selection's configuration with a report layout of its own (empty: the
+    // meter type's layout).
+    TPreviewForm *showReport(const QString &meterType, const QStringList &answerLines,
+                             const QString &layoutName = {});
 
     // The separate report (WM_USER): the meter type and lines that a plug-in or a selection
     // handed over. setSeparateReport keeps a copy; showSeparateReport builds and shows it.

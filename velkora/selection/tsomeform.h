@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velkora/core/selection/selectionmodel.h"
+#include "velkora/exchange/exchangesources.h"
 #include "velkora/selection/selectiondialogs.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class SystemModules;
 // The right-hand list `WindParamListBox` (hidden at first) shows the selected requests, the
 // status bar the configuration name. The context menu `PopupMenu1` carries the commands,
 // selection files included. The window frees itself when closed.
-class TSomeForm : public QWidget {
+class TSomeForm : public QWidget, public SelectionSource {
     Q_OBJECT
 public:
     // `wizard` runs the wizard of a wizard row (newParWizard in the program).
@@ -36,7 +37,7 @@ public:
     const QString &meterType() const { return mSelection.meterType(); }
     const SelectionModel &selection() const { return mSelection; }
     // The selection for a read: the configuration name, then the requests in selection order.
-    QStringList selectedParameters() const { return mSelection.selectedParameters(); }
+    QStringList selectedParameters() const override { return mSelection.selectedParameters(); }
 
     // Message boxes and file dialogs run through `runner` (tests answer them).
     void setDialogRunner(selectiondialogs::DialogRunner runner) { mRun = std::move(runner); }

@@ -3,7 +3,12 @@
 #include "common/pathci.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/core/selection/resultsview.h"
+#include "velkora/selection/tparamlistform.h"
+#include "velkora/selection/tsomeform.h"
+#include "common/metertypename.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -89,6 +94,11 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
     mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
+    mExchange->setResultViews(
+        {[this](const QStringList &answers, const QString &configuration,
+                const QStringList &failures) { showReadResults(answers, configuration, failures); },
+         [this](const QString &text) { showAnswerText(text); }});
+    connect(mArea, &QMdiArea::subWindowActivated, this, &TMainForm::childActivated);
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -590,7 +600,58 @@ void TMainForm::selectParameters() {
     }
     closePrevious(mConfig && mConfig->options().closeWindows, "TSomeForm");
     mSelectionType = type;
-    shellmessages::notAvailable(this, mData->item(QStringLiteral("SomeRead_MeterMenu"))->text());
+    auto *form = new TSomeForm(mSetup.home, type, TSomeForm::newParWizard(*mSystem));
+    connect(form, &TSomeForm::readRequested, mExchange.get(), &ExchangeWindows::readSelection);
+    connect(form, &TSomeForm::quickReadRequested, mExchange.get(),
+            &ExchangeWindows::quickReadSelection);
+    QMdiSubWindow *window = mArea->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void TMainForm::childActivated(QMdiSubWindow *window) {
+    QWidget *child = window ? window->widget() : nullptr;
+    mSelectionActive = dynamic_cast<SelectionSource *>(child) != nullptr;
+    mWriteReady = dynamic_cast<ProgramSource *>(child) != nullptr;
+}
+
+void TMainForm::showReadResults(const QStringList &answers, const QString &configuration,
+                                const QStringList &failures) {
+    const ProgramOptions options = mConfig ? mConfig->options() : ProgramOptions();
+    const auto ask = [this](const QString &question) {
+        return shellmessages::question(this, question);
+    };
+    const QString meterType = resultsMeterType();
+    switch (chooseResultsView(mSetup.home, configuration, options.yesRep, options.askRep, ask)) {
+    case ResultsView::None:
+        return;
+    case ResultsView::Report:
+        closePrevious(options.closeRep, "TPreviewForm");
+        mReportPanel->showReport(meterType, answers, configuration);
+        return;
+    case ResultsView::List:
+        break;
+    }
+    closePrevious(options.closeWindows, "TParamListForm");
+    auto *list = new TParamListForm(mSetup.home, meterType, configuration);
+    QMdiSubWindow *window = mArea->addSubWindow(list);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    list->fill(answers, failures, mProgress);
+}
+
+void TMainForm::showAnswerText(const QString &text) {
+    auto *list = new TParamListForm(mSetup.home, resultsMeterType(), QString());
+    QMdiSubWindow *window = mArea->addSubWindow(list);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    list->showText(text);
+}
+
+QString TMainForm::resultsMeterType() const {
+    // The type the meter signed on with, else the type of the selection window.
+    const QString signedOn = mSession->state().signOnType;
+    return metertypename::isPlain(signedOn) ? signedOn : mSelectionType;
 }
 
 void TMainForm::closeQuery() {

@@ -152,6 +152,14 @@ private:
     bool chooseMeterType(const QString &mask, QString &type);
     void closeQuery();
     void createReportPanel();
+    // The flags of the commands that need a kind of active child window.
+    void childActivated(QMdiSubWindow *window);
+    // The answers of a selective or quick read: the configuration's report, the parameter list
+    // or nothing, as the options say; a raw answer in a list window of its own.
+    void showReadResults(const QStringList &answers, const QString &configuration,
+                         const QStringList &failures);
+    void showAnswerText(const QString &text);
+    QString resultsMeterType() const;
 
     TDataMain *mData;
     ShellSetup mSetup;

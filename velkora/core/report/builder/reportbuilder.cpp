@@ -79,8 +79,8 @@ std::optional<QStringList> ValueSelection::select(const TLEElement &element, con
 // One run of the builder over one layout.
 class ReportBuild {
 public:
-    ReportBuild(const QString &home, const QString &meterType, ModuleTable &modules,
-                ReportBuildHost &host, const QDateTime &moment);
+    ReportBuild(const QString &home, const QString &meterType, const QString &layoutName,
+                ModuleTable &modules, ReportBuildHost &host, const QDateTime &moment);
 
     ReportBuildResult run(const QStringList &answerLines);
 
@@ -104,9 +104,9 @@ private:
     BuiltReport mResult;
 };
 
-ReportBuild::ReportBuild(const QString &home, const QString &meterType, ModuleTable &modules,
-                         ReportBuildHost &host, const QDateTime &moment)
-    : mType(meterType), mPath(pathci::resolve(home, u"Config/"_s + meterType + u".rep"_s)),
+ReportBuild::ReportBuild(const QString &home, const QString &meterType, const QString &layoutName,
+                         ModuleTable &modules, ReportBuildHost &host, const QDateTime &moment)
+    : mType(meterType), mPath(pathci::resolve(home, u"Config/"_s + layoutName + u".rep"_s)),
       mModules(modules), mHost(host),
       mDescription(MeterDescription::ofType(home, meterType)), mDecoration{meterType, {}, moment} {}
 
@@ -260,8 +260,11 @@ ReportBuilder::ReportBuilder(QString homeFolder, ModuleTable &modules, ReportBui
                              Clock clock)
     : mHome(std::move(homeFolder)), mModules(modules), mHost(host), mClock(std::move(clock)) {}
 
-ReportBuildResult ReportBuilder::build(const QString &meterType, const QStringList &answerLines) {
-    return ReportBuild(mHome, meterType, mModules, mHost, mClock()).run(answerLines);
+ReportBuildResult ReportBuilder::build(const QString &meterType, const QStringList &answerLines,
+                                       const QString &layoutName) {
+    return ReportBuild(mHome, meterType, layoutName.isEmpty() ? meterType : layoutName, mModules,
+                       mHost, mClock())
+        .run(answerLines);
 }
 
 BuiltReport ReportBuilder::emptyReport(const QString &meterType) const {
