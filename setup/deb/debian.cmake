@@ -10,12 +10,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Velkora developers <velkora@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for multi-function electricity meters")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "service tool for multi-function electricity meters
- Velkora reads multi-function electricity meters over IEC 61107 mode C
- (optical head, RS-485 converter or modem), shows, prints, saves and exports
- the read data as reports, and programs the meters. It comes with the command
- line velkora-cli and the virtual meter velkora-metersim.")
+# The extended description; CPack puts the summary line in front of it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velkora reads multi-function electricity meters over IEC 61107 mode C
+(optical head, RS-485 converter or modem), shows, prints, saves and exports
+the read data as reports, and programs the meters. It comes with the command
+line velkora-cli and the virtual meter velkora-metersim.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
