@@ -44,7 +44,6 @@ int installQuietly(const QString &folder, const QString &group) {
 
 int runWizard(QApplication &app) {
     installRussianTranslation(app);
-    QApplication::setApplicationDisplayName(setuptexts::applicationTitle());
     const Distribution distribution = embeddedDistribution();
     if (const QString damaged = checkDistribution(distribution); !damaged.isEmpty()) {
         setuptexts::error(nullptr, damaged);

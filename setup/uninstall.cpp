@@ -73,8 +73,10 @@ int main(int argc, char **argv) {
         std::printf("%s", qPrintable(parser.helpText()));
         return 0;
     }
-    if (!quiet)
+    if (!quiet) {
         installRussianTranslation(*app);
+        setuptexts::setBoxTitle(QStringLiteral("Удаление программы Velkora"));
+    }
     const QString target =
         parser.isSet(folder) ? parser.value(folder) : QCoreApplication::applicationDirPath();
     return uninstall(target, !quiet);

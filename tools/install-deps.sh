@@ -9,7 +9,7 @@ packages=(
   libtomcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
-  socat xvfb xauth imagemagick poppler-utils openbox
+  socat xvfb xauth imagemagick poppler-utils openbox xdotool
   qt6-translations-l10n dpkg-dev lintian
 )
 

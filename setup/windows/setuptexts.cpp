@@ -8,9 +8,14 @@
 namespace setuptexts {
 namespace {
 
+QString &ownBoxTitle() {
+    static QString title;
+    return title;
+}
+
 int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
             QMessageBox::StandardButtons buttons, const QString &objectName) {
-    QMessageBox box(icon, applicationTitle(), shown(text), buttons, parent);
+    QMessageBox box(icon, boxTitle(), shown(text), buttons, parent);
     box.setObjectName(objectName);
     if (QAbstractButton *yes = box.button(QMessageBox::Yes))
         yes->setText(QStringLiteral("Да"));
@@ -24,6 +29,14 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
 QString applicationTitle() {
     return QStringLiteral("Мастер установки \"Программы обслуживания многофункциональных "
                           "счетчиков электроэнергии\"");
+}
+
+QString boxTitle() {
+    return ownBoxTitle().isEmpty() ? applicationTitle() : ownBoxTitle();
+}
+
+void setBoxTitle(const QString &title) {
+    ownBoxTitle() = title;
 }
 
 QString backgroundCaption() {

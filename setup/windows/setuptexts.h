@@ -11,6 +11,10 @@ namespace setuptexts {
 QString applicationTitle();
 QString backgroundCaption();
 
+// The title of the message boxes: the application title unless a program sets its own.
+QString boxTitle();
+void setBoxTitle(const QString &title);
+
 // A text written with CR LF line ends, as a label shows it.
 QString shown(const QString &text);
 

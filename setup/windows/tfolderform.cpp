@@ -80,6 +80,8 @@ void TFolderForm::showFolder(const QString &folder) {
     while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
         existing = QFileInfo(existing).path();
     const QModelIndex index = mModel->index(existing);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        mFolders->expand(parent);
     mFolders->setCurrentIndex(index);
     mFolders->scrollTo(index);
 }
