@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace installconstants;
@@ -127,6 +129,11 @@ struct SpaceCase {
     InstallOutcome outcome;
 };
 
+// The row's name in test output.
+void PrintTo(const SpaceCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
 class FreeSpace : public InstallerTest, public ::testing::WithParamInterface<SpaceCase> {};
 
 TEST_P(FreeSpace, BelowTheNeedNothingIsWritten) {
@@ -211,6 +218,11 @@ struct DamagedCase {
     const char *list;
     const char *detail;
 };
+
+// The row's name in test output.
+void PrintTo(const DamagedCase &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class DamagedDistribution : public InstallerTest,
                             public ::testing::WithParamInterface<DamagedCase> {};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class PackageTest : public ::testing::Test {
@@ -72,6 +74,11 @@ struct BadName {
     const char *name;
     const char *packed;
 };
+
+// The row's name in test output.
+void PrintTo(const BadName &row, std::ostream *out) {
+    *out << row.name;
+}
 
 class PackerRefuses : public PackageTest, public ::testing::WithParamInterface<BadName> {};
 
