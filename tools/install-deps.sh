@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev qt6-translations-l10n
+  g++ cmake ninja-build pkg-config file
+  qt6-base-dev qt6-serialport-dev
   libtomcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
-  socat xvfb xauth imagemagick poppler-utils
+  socat xvfb xauth imagemagick poppler-utils openbox xdotool
+  qt6-translations-l10n dpkg-dev lintian
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "velkora/shell/shellstart.h"
 
 #include "common/qttranslations.h"
+#include "setup/core/firststart.h"
 #include "common/settingskeys.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/options/serialports.h"
@@ -58,6 +59,11 @@ QString homeFolder(const StartOptions &options) {
 int runShell(const StartOptions &options) {
     QApplication::setWindowIcon(programIcon());
     installQtRussianTranslations();
+
+    // The first start of a user of a shared installation makes the user's settings (home
+    // folder, built-in administrator, default user) as the setup wizard does.
+    if (options.home.isEmpty() && qEnvironmentVariable("VELKORA_HOME").isEmpty())
+        firstStartSettings(SettingsStore::user(), QCoreApplication::applicationDirPath());
 
     auto *splash = new TSplashForm;
     splash->show();
