@@ -68,7 +68,7 @@ void TLEChGr::setColor(TColor color) {
 // More than one column: the options run down each column, as many columns across the list.
 void TLEChGr::setColumns(int columns) {
     mColumns = columns;
-    mList->setFlow(columns > 1 ? QListView::TopToBottom : QListView::LeftToRight);
+    mList->setFlow(QListView::TopToBottom);
     mList->setWrapping(columns > 1);
     mList->setGridSize(columns > 1 ? QSize(qMax(1, width() / columns), 18) : QSize());
 }

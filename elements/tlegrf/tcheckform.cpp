@@ -15,6 +15,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kColumnWidth = 100;
 constexpr int kRowHeight = 20;
+constexpr int kMostRows = 16;
 
 // The style's own check box, ticked or not, as the picture of a small button.
 QIcon checkIcon(const QWidget *widget, bool checked) {
@@ -43,9 +44,12 @@ TCheckForm::TCheckForm(const std::vector<bool> &send, QWidget *parent)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(send[i] ? Qt::Checked : Qt::Unchecked);
     }
+    // Three columns of all the schedules; many schedules scroll sideways.
     const int rows = int((send.size() + kColumns - 1) / kColumns);
-    mList->setFixedSize(kColumns * kColumnWidth + 2 * mList->frameWidth() + 4,
-                        qMin(rows, 16) * kRowHeight + 2 * mList->frameWidth() + 4);
+    if (rows <= kMostRows)
+        mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mList->setFixedSize(kColumns * kColumnWidth + 2 * mList->frameWidth() + 6,
+                        qMin(rows, kMostRows) * kRowHeight + 2 * mList->frameWidth() + 6);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mList);
     layout->addLayout(buttons());

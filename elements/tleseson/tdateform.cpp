@@ -15,6 +15,7 @@ TDateForm::TDateForm(QDate date, QWidget *parent)
     mCalendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     mCalendar->setFirstDayOfWeek(Qt::Monday);
     mCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    mCalendar->setMinimumWidth(280); // the dialog's caption is seen whole
     mCalendar->setSelectedDate(date);
     auto *ok = new QPushButton(u"ОК"_s, this);
     ok->setObjectName(u"OkBtn"_s);

@@ -102,6 +102,11 @@ void TLESeson::buildGrid() {
     mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mGrid->setSelectionMode(QAbstractItemView::NoSelection);
     mGrid->setFocusPolicy(Qt::NoFocus);
+    // Numbers up to 99 and day captions fit a cell of 18 pixels.
+    mGrid->setTextElideMode(Qt::ElideNone);
+    QFont small = font();
+    small.setPixelSize(10);
+    mGrid->setFont(small);
     QPalette colours = mGrid->palette();
     colours.setColor(QPalette::Base, Qt::white);
     mGrid->setPalette(colours);

@@ -23,6 +23,7 @@ TExdayForm::TExdayForm(QDate date, int graphCount, QWidget *parent)
     mCalendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     mCalendar->setFirstDayOfWeek(Qt::Monday);
     mCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    mCalendar->setMinimumWidth(280); // the dialog's caption is seen whole
     mCalendar->setSelectedDate(date);
     mGraph->setObjectName(u"GraphBox"_s);
     mGraph->setEditable(true);

@@ -57,6 +57,7 @@ void TLExday::buildEditor() {
     mDayButton->setObjectName(u"DayBtn"_s);
     mDayButton->setText(u"..."_s);
     mDayButton->setFocusPolicy(Qt::NoFocus);
+    mDayButton->setFixedWidth(14);
     auto *row = new QHBoxLayout(mEditor);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
