@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
     if (russian.load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&russian);
     std::map<QString, std::unique_ptr<QLibrary>> modules;
-    for (const QString name :
+    for (const QString &name :
          {u"tlegrf"_s, u"tleseson"_s, u"tlexday"_s, u"tlegroup"_s, u"tlechgr"_s}) {
         auto library = std::make_unique<QLibrary>(components + name + u".so"_s);
         if (!library->load()) {
