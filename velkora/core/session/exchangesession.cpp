@@ -63,8 +63,12 @@ namespace {
 
 // Events that carry the outcome of an exchange (or steer its next step): after a cancel they
 // belong to an exchange that is over.
+// The protocol error reported when the meter refuses a request of an open session (NAK).
+constexpr int kRefusedRequest = 40;
+
 bool isOutcome(int code) {
     switch (code) {
+    case EvNegative:
     case EvCollectorDone:
     case EvPasswordRequest:
     case EvRawAnswer:
@@ -103,6 +107,15 @@ void ExchangeSession::hostEvent(HostEvent &event) {
     case EvPasswordRequest:
         if (mState.operation == Operation::Information)
             post(kInfoSessionEvent);
+        return;
+    case EvNegative:
+        // The meter refused a request of the information session: the session ends here, closed,
+        // instead of waiting for an answer that will not come.
+        if (mState.operation == Operation::Information && mState.running) {
+            mDriver.closeSession();
+            fail(SessionFailure::Kind::ProtocolError, exchangemessages::kStatusProtocolError,
+                 exchangemessages::protocolError(kRefusedRequest));
+        }
         return;
     case EvPortOpened:
         mOpenResult = event.value;

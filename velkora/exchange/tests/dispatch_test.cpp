@@ -98,7 +98,8 @@ const EventCase kEvents[] = {
     {"ProtocolErrorCheckCode", Start::Programming, EvProtocolError, 30, "", false, Operation::None,
      false, "error", "ERR130\r\nОшибка протокола обмена!\r\nКод: 30 (Ошибка контрольной суммы!)"},
     {"MeterErrorInSession", Start::Information, EvProtocolError, 112, "", false, Operation::None,
-     false, "error", "ERR130\r\nОшибка протокола обмена!\r\nКод: 112"},
+     false, "error",
+     "ERR130\r\nОшибка протокола обмена!\r\nКод: 112 (счетчик ответил ошибкой ERR12)"},
     {"CollectorProgrammed", Start::FullRead, EvCollectorDone, 0, "", false, Operation::FullRead,
      false, "information", "УСД запрограммировано!"},
 };

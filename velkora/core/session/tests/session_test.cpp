@@ -288,6 +288,20 @@ TEST_F(Session, AMeterErrorInsideTheInformationSessionClosesIt) {
     EXPECT_FALSE(mSession.isBusy());
 }
 
+TEST_F(Session, ARefusedRequestEndsAndClosesTheInformationSession) {
+    mSession.information();
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvPasswordRequest);
+    letPostedEventsRun();
+    event(EvNegative);
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_EQ(mReported, (QStringList{QStringLiteral("failed %1 ")
+                                              .arg(int(SessionFailure::Kind::ProtocolError)) +
+                                          exchangemessages::protocolError(40),
+                                      "ended"}));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
 TEST_F(Session, AFrameThatCannotBeSentEndsTheStart) {
     mDriver.accept = false;
     mSession.readMeter();
