@@ -147,8 +147,9 @@ TEST_F(MainWindow, ActionsFollowTheirRules) {
 }
 
 TEST_F(MainWindow, NoCommandStartsAnExchangeWhileOneRuns) {
-    // No identifier is asked for: the read starts at once.
+    // No identifier is asked for: the read starts at once; its results are not shown.
     mStore.setValue(settingskeys::kConfig, u"IdentDlg", QStringLiteral("0"));
+    mStore.setValue(settingskeys::kConfig, u"YesRep", QStringLiteral("0"));
     auto main = create(0);
     ASSERT_TRUE(main->start());
     TConfigForm config(mStore, {});
