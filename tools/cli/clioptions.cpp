@@ -75,6 +75,10 @@ struct Options {
     QCommandLineOption selection{QStringLiteral("selection"),
                                  QStringLiteral("read-some: the requests of a selection file."),
                                  QStringLiteral("FILE.smr")};
+    QCommandLineOption pace{
+        QStringLiteral("pace"),
+        QStringLiteral("--simulate: the virtual meter's bytes take their time at the line speed "
+                       "(10 bits a character), as on a real line.")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Output as JSON.")};
     QCommandLineOption buffer{QStringLiteral("buffer"),
                               QStringLiteral("Buffer file to write (report: to read)."),
@@ -101,7 +105,7 @@ struct Options {
     QList<QCommandLineOption> all() const {
         return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
                 id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime, selection};
+                outDir, trace,     quiet,         home,  reportTime, selection, pace};
     }
 };
 
@@ -274,6 +278,9 @@ private:
         if (p.isSet(o.portsFile) && !readPortsFile(p.value(o.portsFile)))
             return false;
         opts.simulateType = p.value(o.simulate);
+        opts.simulatePaced = p.isSet(o.pace);
+        if (opts.simulatePaced && opts.simulateType.isEmpty())
+            return fail(QStringLiteral("--pace goes with --simulate"));
         if (!opts.simulateType.isEmpty() && !opts.ports.isEmpty())
             return fail(QStringLiteral("give --port (or --ports-file) or --simulate, not both"));
         if (opts.simulateType.isEmpty() && opts.ports.isEmpty()) {

@@ -26,6 +26,7 @@ struct CliOptions {
     CliCommand command = CliCommand::Read;
     QStringList ports;    // one meter per port, read in turn
     QString simulateType; // a virtual meter of this type instead of ports
+    bool simulatePaced = false; // --pace: its bytes take their time at the line speed
     LinkSettings link;
     QStringList requests; // read-some: requests; write: request lines with values
     // read-some --selection FILE.smr: the meter type the selection file was saved for (checked

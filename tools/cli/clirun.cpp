@@ -79,6 +79,7 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
     VirtualMeterOptions meter;
     meter.type = options.simulateType;
     meter.config.checkCode = options.link.bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
+    meter.config.pacing = options.simulatePaced;
     auto virtualMeter = std::make_unique<VirtualMeter>(meter);
     *device = virtualMeter->start();
     if (device->isEmpty()) {
