@@ -79,6 +79,9 @@ struct Options {
         QStringLiteral("pace"),
         QStringLiteral("--simulate: the virtual meter's bytes take their time at the line speed "
                        "(10 bits a character), as on a real line.")};
+    QCommandLineOption quick{QStringLiteral("quick"),
+                             QStringLiteral("read-some: a quick read, each request a sign-on "
+                                            "and read frame of its own.")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Output as JSON.")};
     QCommandLineOption buffer{QStringLiteral("buffer"),
                               QStringLiteral("Buffer file to write (report: to read)."),
@@ -105,7 +108,7 @@ struct Options {
     QList<QCommandLineOption> all() const {
         return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
                 id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime, selection, pace};
+                outDir, trace,     quiet,         home,  reportTime, selection, pace, quick};
     }
 };
 
@@ -236,6 +239,9 @@ private:
     bool readCommand() {
         if (!readSelection())
             return false;
+        opts.quick = p.isSet(o.quick);
+        if (opts.quick && opts.command != CliCommand::ReadSome)
+            return fail(QStringLiteral("--quick goes with read-some"));
         const bool takesRequests =
             opts.command == CliCommand::ReadSome || opts.command == CliCommand::Write;
         if (!takesRequests && !opts.requests.isEmpty())

@@ -31,6 +31,7 @@ struct CliOptions {
     QStringList requests; // read-some: requests; write: request lines with values
     // read-some --selection FILE.smr: the meter type the selection file was saved for (checked
     // against the sign-on) and its configuration name (its own report layout, when it has one).
+    bool quick = false; // read-some --quick: each request as a frame of its own (quick read)
     QString selectionType;
     QString configuration;
     QByteArray password;  // write: the meter password, Windows-1251

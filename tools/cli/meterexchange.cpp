@@ -110,6 +110,10 @@ ExchangeResult MeterExchange::readSome(const QStringList &requests) {
     return run([&] { mSession.selectiveRead(QStringList{QString()} + requests); });
 }
 
+ExchangeResult MeterExchange::quickRead(const QStringList &requests) {
+    return run([&] { mSession.quickRead(QStringList{QString()} + requests); });
+}
+
 ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &password) {
     mPassword = password;
     return run([&] { mSession.program(lines); });

@@ -44,6 +44,8 @@ public:
 
     ExchangeResult readout();
     ExchangeResult readSome(const QStringList &requests);
+    // The same requests as a quick read: each a sign-on and read frame of its own.
+    ExchangeResult quickRead(const QStringList &requests);
     // A list write with the meter password; the driver sends it when the meter asks.
     ExchangeResult write(const QStringList &lines, const QByteArray &password);
     // The information session: the INFO requests of the meter type's description, read one by

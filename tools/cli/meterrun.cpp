@@ -79,6 +79,15 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
         progress.step(exchangemessages::kActionFullRead);
         return link.readout();
     case CliCommand::ReadSome:
+        if (mOptions.quick) {
+            progress.step(exchangemessages::kActionQuickRead);
+            // A quick read signs on with each frame but reports no meter type: the selection's
+            // type stands for it.
+            ExchangeResult result = link.quickRead(mOptions.requests);
+            if (result.meterType.isEmpty())
+                result.meterType = mOptions.selectionType;
+            return result;
+        }
         progress.step(exchangemessages::kActionSelectiveRead);
         return link.readSome(mOptions.requests);
     case CliCommand::Write:

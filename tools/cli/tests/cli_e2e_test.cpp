@@ -177,6 +177,16 @@ TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
         addresses.append(line.toObject().value("address").toString());
     EXPECT_EQ(addresses, (QStringList{"TIME_", "SPEED"}));
 
+    const CliResult quick =
+        cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick", "--simulate",
+                 "kx410v6_3", "--json", "--quiet"});
+    ASSERT_EQ(quick.exitCode, 0) << quick.err.toStdString();
+    QStringList quickAddresses;
+    for (const QJsonValue &line :
+         QJsonDocument::fromJson(quick.out.toUtf8()).object().value("lines").toArray())
+        quickAddresses.append(line.toObject().value("address").toString());
+    EXPECT_EQ(quickAddresses, addresses) << quick.out.toStdString();
+
     cli.write("other.smr", "KX220Mv02\r\nSPEED@SPEED()\r\n");
     const CliResult other = cli.run(
         {"read-some", "--selection", cli.path("other.smr"), "--simulate", "kx410v6_3", "--quiet"});
