@@ -24,6 +24,9 @@
 #include "velkora/shell/tuserform.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -99,11 +102,12 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
                 const QStringList &failures) { showReadResults(answers, configuration, failures); },
          [this](const QString &text) { showAnswerText(text); }});
     connect(mArea, &QMdiArea::subWindowActivated, this, &TMainForm::childActivated);
+    restoreSplitter();
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::updateActions);
-    resize(900, 640);
+    restorePlacement();
 }
 
 TMainForm::~TMainForm() {
@@ -654,7 +658,45 @@ QString TMainForm::resultsMeterType() const {
     return metertypename::isPlain(signedOn) ? signedOn : mSelectionType;
 }
 
+namespace {
+
+// Where the main window's size, position and monitor width are kept between runs.
+const QString kPlacementKey = QStringLiteral("Velkora\\Window");
+
+} // namespace
+
+void TMainForm::restorePlacement() {
+    const QByteArray geometry =
+        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Geometry").toLatin1());
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        return;
+    // The first start: a laptop's screen is used whole, a larger one gets a window of its own.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    if (available.width() <= 1366)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        resize(std::min(1280, available.width()), std::min(860, available.height()));
+}
+
+void TMainForm::savePlacement() {
+    mSetup.store.setValue(kPlacementKey, u"Geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
+        mSetup.store.setValue(kPlacementKey, u"Splitter",
+                              QString::fromLatin1(splitter->saveState().toBase64()));
+}
+
+void TMainForm::restoreSplitter() {
+    const QByteArray state =
+        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Splitter").toLatin1());
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter"));
+        splitter && !state.isEmpty())
+        splitter->restoreState(state);
+}
+
 void TMainForm::closeQuery() {
+    if (isVisible())
+        savePlacement();
     closeAll();
     letPendingEventsRun();
     mModules->freeAll();

@@ -152,6 +152,10 @@ private:
     bool chooseMeterType(const QString &mask, QString &type);
     void closeQuery();
     void createReportPanel();
+    // Size, position and monitor width as the user left them, kept between runs.
+    void restorePlacement();
+    void savePlacement();
+    void restoreSplitter();
     // The flags of the commands that need a kind of active child window.
     void childActivated(QMdiSubWindow *window);
     // The answers of a selective or quick read: the configuration's report, the parameter list
