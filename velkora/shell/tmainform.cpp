@@ -4,6 +4,7 @@
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/plugins/pluginhost.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -113,6 +114,7 @@ bool TMainForm::start() {
         return false;
     }
     mDriverCreated = true;
+    loadPlugins();
     applyAccessRestrictions();
     mSystem->loadWaitBox();
     createReportPanel();
@@ -510,6 +512,8 @@ void TMainForm::showHelp() {
 
 void TMainForm::showAbout() {
     TAboutForm about(mSetup.home, this);
+    for (const PluginAboutRow &row : mPlugins ? mPlugins->aboutRows() : QList<PluginAboutRow>())
+        about.addModule(row.file, row.version, row.description);
     about.exec();
 }
 
@@ -586,6 +590,7 @@ void TMainForm::selectParameters() {
 void TMainForm::closeQuery() {
     closeAll();
     letPendingEventsRun();
+    mPlugins.reset();
     mModules->freeAll();
     mSystem->releaseWaitBox();
     if (mDriverCreated)
