@@ -77,11 +77,7 @@ extern "C" __attribute__((visibility("default"))) void WaitAbort() {
 
 PLUGIN_EXPORT void DestroyModule() {
     // Nothing of this library may outlive it: its windows go before it is unloaded.
-    while (T_DCUForm *form = T_DCUForm::current()) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
-            delete frame;
-        else
-            delete form;
-    }
+    T_DCUForm::destroyAll();
     dcuhost::hideWaitBox();
+    dcuhost::closeHelp();
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -142,8 +143,8 @@ bool question(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Внимание"), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("DcuQuestionBox"));
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Да"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Нет"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -169,6 +170,10 @@ void showHelp(QWidget *parent, const QString &topic, bool fromDialog) {
     gHelp->setSource(url);
     gHelp->show();
     gHelp->raise();
+}
+
+void closeHelp() {
+    delete gHelp.data();
 }
 
 } // namespace dcuhost

@@ -41,5 +41,6 @@ bool question(QWidget *parent, const QString &text);
 // The help file Help/dcu.html at `topic` (empty: contents); `missingMessage` names the file when
 // it is absent.
 void showHelp(QWidget *parent, const QString &topic, bool fromDialog);
+void closeHelp();
 
 } // namespace dcuhost

@@ -31,6 +31,7 @@ bool T_DCUForm::abortRequested = false;
 namespace {
 
 QPointer<T_DCUForm> gCurrent;
+QList<QPointer<T_DCUForm>> gWindows;
 
 QAction *command(QObject *owner, const char *name, const QString &caption, const QString &hint) {
     auto *action = new QAction(caption, owner);
@@ -97,7 +98,20 @@ T_DCUForm *T_DCUForm::open() {
         form->show();
     }
     gCurrent = form;
+    gWindows.append(form);
     return form;
+}
+
+void T_DCUForm::destroyAll() {
+    for (const QPointer<T_DCUForm> &form : std::as_const(gWindows)) {
+        if (!form)
+            continue;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            delete frame;
+        else
+            delete form.data();
+    }
+    gWindows.clear();
 }
 
 void T_DCUForm::buildToolBar() {

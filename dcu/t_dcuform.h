@@ -23,6 +23,8 @@ public:
     static T_DCUForm *current();
     // Opens a new window in the program's client area (or on its own without one).
     static T_DCUForm *open();
+    // Frees every window of the module (before its library is unloaded).
+    static void destroyAll();
 
     const TemplateList &templates() const { return mTemplates; }
     QList<bool> checks() const;

@@ -341,7 +341,7 @@ void PluginHost::enableItems(void *module, const QByteArray &menuFlags,
     TPluginsModule *plugin = pluginOf(module);
     if (!plugin)
         return;
-    const auto on = [](const QByteArray &flags, qsizetype i) { return flags.value(i) == '1'; };
+    const auto on = [](const QByteArray &flags, qsizetype i) { return i < flags.size() && flags[i] == '1'; };
     for (qsizetype i = 0; i < plugin->buttons.size(); ++i)
         if (QWidget *button = plugin->buttons[i])
             button->setEnabled(on(buttonFlags, i));

@@ -81,7 +81,7 @@ TEST(TemplateFile, RoundTripKeepsEveryFieldAndOrder) {
     const auto encoded = templatefile::encode(list);
     ASSERT_TRUE(std::holds_alternative<QByteArray>(encoded));
     const QByteArray bytes = std::get<QByteArray>(encoded);
-    EXPECT_TRUE(bytes.startsWith("TPF0\x08TPassObj\x00", 14));
+    EXPECT_TRUE(bytes.startsWith(QByteArray("TPF0\x08TPassObj\x00", 14)));
     const auto parsed = templatefile::parse(bytes);
     ASSERT_TRUE(std::holds_alternative<TemplateList>(parsed)) << std::get<QString>(parsed).toStdString();
     EXPECT_EQ(std::get<TemplateList>(parsed), list);

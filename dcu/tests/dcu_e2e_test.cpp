@@ -1,0 +1,195 @@
+// The data-collector plug-in in the program's main window, this program being the driver's host
+// and the plug-ins' host as Velkora is, against the virtual DCU4100 on a pseudo-terminal.
+#include "common/settingskeys.h"
+#include "dcu/templates/templatefile.h"
+#include "metersim/virtualmeter.h"
+#include "velkora/core/options/portsettings.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangewindows.h"
+#include "velkora/plugins/pluginhost.h"
+#include "velkora/plugins/tpluginsmodule.h"
+#include "velkora/shell/tconfigform.h"
+#include "velkora/shell/tdatamain.h"
+#include "velkora/shell/tmainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every modal dialog: file dialogs choose `nextFile`, message boxes are kept and
+// answered Yes (or OK).
+class DialogAnswerer : public QObject {
+public:
+    DialogAnswerer() {
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                texts.append(box->text());
+                box->done(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes
+                                                                            : QMessageBox::Ok);
+            } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                files->selectFile(nextFile);
+                files->accept();
+            }
+        });
+        mTimer.start(10);
+    }
+    QStringList texts;
+    QString nextFile;
+
+private:
+    QTimer mTimer;
+};
+
+T_Password meter(const char *number, const char *ident, const char *list) {
+    return {QString::fromLatin1(number), QString::fromLatin1(ident), QStringLiteral("PASSW(503218)"),
+            QStringLiteral("TIME_(Hh:Ii:Ss)"), QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
+            QStringLiteral("CORTI(00)"), {}, QString::fromLatin1(list)};
+}
+
+class DcuInProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("VELKORA_SETTINGS", mSettings.path().toLocal8Bit());
+        SettingsStore store(mSettings.path());
+        store.setValue(settingskeys::kConfig, u"IdentDlg", QStringLiteral("0"));
+        VirtualMeterOptions options;
+        options.type = QStringLiteral("DCU4100");
+        mCollector = std::make_unique<VirtualMeter>(options);
+        const QString device = mCollector->start();
+        ASSERT_FALSE(device.isEmpty()) << mCollector->error().toStdString();
+        ASSERT_TRUE(PortSettings::saveDevice(store, device));
+        mMain = std::make_unique<TMainForm>(
+            &mData, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store,
+                               std::make_shared<ExchangeDriver>()});
+        ASSERT_TRUE(mMain->start());
+        mConfig = std::make_unique<TConfigForm>(store, OptionsSink{}, mMain.get());
+        mMain->setConfigForm(mConfig.get());
+        mMain->exchange().createPortConfig({});
+        mMain->show();
+    }
+    void TearDown() override {
+        if (mMain)
+            mMain->close();
+        mMain.reset();
+    }
+
+    QWidget *openWindow() {
+        for (QAction *item : mData.menu(QStringLiteral("AddMenu"))->actions())
+            if (item->text() == QStringLiteral("Работа с &УСД4100"))
+                item->trigger();
+        QWidget *form = mMain->findChild<QWidget *>(QStringLiteral("DCUForm"));
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+    QAction *action(QWidget *form, const char *name) {
+        return form->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    void runExchange(QAction *command) {
+        command->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mMain->session().isBusy(); }, 30000));
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir mSettings;
+    QTemporaryDir mFiles;
+    DialogAnswerer mDialogs;
+    std::unique_ptr<VirtualMeter> mCollector;
+    TDataMain mData;
+    std::unique_ptr<TMainForm> mMain;
+    std::unique_ptr<TConfigForm> mConfig;
+};
+
+} // namespace
+
+TEST_F(DcuInProgram, ProgramsReadsSplitsReportsAndCharts) {
+    ASSERT_EQ(mMain->plugins()->plugins().size(), 2u); // DCU and Graph
+    const QString file = mFiles.filePath(QStringLiteral("meters.ptn"));
+    ASSERT_FALSE(templatefile::save(
+        file, {meter("000010", "41000123", "TIME_()\r\nET0PE()\r\nTAVER()\r\nDATGR()\r\nGRAPE()"),
+               meter("000020", "22000456", "ET0PE()"), meter("000030", "41000123", "")}));
+    QWidget *form = openWindow();
+    ASSERT_NE(form, nullptr);
+    auto *list = form->findChild<QListWidget *>(QStringLiteral("TemplateList"));
+    mDialogs.nextFile = file;
+    action(form, "OpenAction")->trigger();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("000030"));
+    for (int i = 0; i < 3; ++i)
+        list->item(i)->setCheckState(Qt::Checked);
+
+    runExchange(action(form, "PasswordBlockAction"));
+    EXPECT_EQ(mCollector->passwordBlock().size(), 18);
+    EXPECT_EQ(mCollector->passwordBlock().value(12), QByteArray("NUMBER(000030)"));
+    runExchange(action(form, "TemplateBlockAction"));
+    EXPECT_EQ(mCollector->templateBlock(),
+              (QList<QByteArray>{"IDENT(41000123)", "TIME_()", "ET0PE()", "TAVER()", "DATGR()",
+                                 "GRAPE()", "IDENT(22000456)", "ET0PE()", "IDENT()"}));
+
+    // "Считать": the list goes (after the question), the collected data comes back split.
+    runExchange(action(form, "ReadAction"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, 10000));
+    EXPECT_TRUE(mDialogs.texts.contains(QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?")));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("000020"));
+    list->setCurrentRow(0);
+    const QString block = form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"))->toPlainText();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("NUMBER(000010)\nIDENT(41000123)\nMTYPE(kx410v6_3)\n")))
+        << block.toStdString();
+    EXPECT_FALSE(mMain->buffer().filled); // the collector's data is the plug-in's, not the buffer
+
+    // "Отчет": the report of meter 000010 in a preview window of the main window.
+    ASSERT_TRUE(action(form, "ReportAction")->isEnabled());
+    action(form, "ReportAction")->trigger();
+    const auto windowOf = [&](const char *className) -> QWidget * {
+        for (QMdiSubWindow *child : mMain->clientArea()->subWindowList())
+            if (child->widget() && qstrcmp(child->widget()->metaObject()->className(), className) == 0)
+                return child->widget();
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowOf("TPreviewForm") != nullptr; }, 20000));
+
+    // "Графики": the load profile of that block, one row per profile entry.
+    list->setCurrentRow(0);
+    action(form, "GraphAction")->trigger();
+    QWidget *graph = windowOf("TGraphForm");
+    ASSERT_NE(graph, nullptr);
+    auto *table = graph->findChild<QTableWidget *>(QStringLiteral("ProfileTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 336); // a week of half hours in the virtual kx410's table
+}
+
+TEST_F(DcuInProgram, DamagedTemplateFileLeavesTheListAsItWas) {
+    const QString good = mFiles.filePath(QStringLiteral("good.ptn"));
+    ASSERT_FALSE(templatefile::save(good, {meter("000010", "1", "ET0PE()")}));
+    const QString bad = mFiles.filePath(QStringLiteral("bad.ptn"));
+    QFile text(bad);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("NUMBER(000010)\r\n");
+    text.close();
+    QWidget *form = openWindow();
+    ASSERT_NE(form, nullptr);
+    auto *list = form->findChild<QListWidget *>(QStringLiteral("TemplateList"));
+    mDialogs.nextFile = good;
+    action(form, "OpenAction")->trigger();
+    ASSERT_EQ(list->count(), 1);
+    mDialogs.nextFile = bad;
+    action(form, "OpenAction")->trigger();
+    EXPECT_EQ(list->count(), 1);
+    ASSERT_FALSE(mDialogs.texts.isEmpty());
+    EXPECT_TRUE(mDialogs.texts.last().startsWith(QStringLiteral("ERR_DCU060\r\n")));
+}
