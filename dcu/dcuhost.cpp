@@ -153,8 +153,8 @@ void showHelp(QWidget *parent, const QString &topic, bool fromDialog) {
     const QString path = pathci::resolve(folder, QStringLiteral("Help/dcu.html"));
     if (!QFileInfo::exists(path)) {
         const QString shown = folder + QStringLiteral("/Help/dcu.html");
-        error(parent, fromDialog ? dcumessages::helpMissing(shown)
-                                 : dcumessages::helpFileMissing(shown));
+        error(parent,
+              fromDialog ? dcumessages::helpMissing(shown) : dcumessages::helpFileMissing(shown));
         return;
     }
     if (!gHelp) {

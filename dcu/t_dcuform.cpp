@@ -126,8 +126,8 @@ void T_DCUForm::buildToolBar() {
         bar->addAction(action);
         return action;
     };
-    add("AddAction", QStringLiteral("Добавить"), QStringLiteral("Добавить шаблон|Добавить новый шаблон"),
-        nullptr);
+    add("AddAction", QStringLiteral("Добавить"),
+        QStringLiteral("Добавить шаблон|Добавить новый шаблон"), nullptr);
     connect(findChild<QAction *>(QStringLiteral("AddAction")), &QAction::triggered, this,
             [this] { addTemplate(); });
     mDelete = add("DeleteAction", QStringLiteral("Удалить"),
@@ -135,7 +135,8 @@ void T_DCUForm::buildToolBar() {
     connect(add("OpenAction", QStringLiteral("Открыть"),
                 QStringLiteral("Загрузить шаблон|Загружает сохраненные шаблоны"), nullptr),
             &QAction::triggered, this, [this] {
-                const QString path = chooseFile(false, folderOf(QStringLiteral("Config/Sav")), true);
+                const QString path =
+                    chooseFile(false, folderOf(QStringLiteral("Config/Sav")), true);
                 if (!path.isEmpty())
                     openTemplates(path);
             });
@@ -149,8 +150,8 @@ void T_DCUForm::buildToolBar() {
             return;
         saveTemplates(path);
     });
-    add("ReadAction", QStringLiteral("Считать"), QStringLiteral("Прочитать УСД|Прочитать данные с УСД"),
-        &T_DCUForm::readCollector);
+    add("ReadAction", QStringLiteral("Считать"),
+        QStringLiteral("Прочитать УСД|Прочитать данные с УСД"), &T_DCUForm::readCollector);
     mWrite = add("WriteAction", QStringLiteral("Записать"),
                  QStringLiteral("Записать УСД|Программирование УСД шаблонами"), nullptr);
     auto *writeMenu = new QMenu(this);
@@ -174,10 +175,10 @@ void T_DCUForm::buildPanels() {
     auto *panels = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     const std::pair<const char *, QLabel *> rows[] = {{"Идентификатор", mIdent},
-                                                     {"Пароль", mPassw},
-                                                     {"Формат времени", mTime},
-                                                     {"Формат даты", mDate},
-                                                     {"Коррекция", mCorrection}};
+                                                      {"Пароль", mPassw},
+                                                      {"Формат времени", mTime},
+                                                      {"Формат даты", mDate},
+                                                      {"Коррекция", mCorrection}};
     for (const auto &[caption, label] : rows) {
         left->addWidget(new QLabel(QString::fromUtf8(caption), this));
         left->addWidget(label);
@@ -578,7 +579,8 @@ void T_DCUForm::receiveData(const QString &data) {
         appendTemplate(meter);
     select(mTemplates.isEmpty() ? -1 : 0);
     if (!split.unsplit.isEmpty())
-        dcuhost::error(this, dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n"))));
+        dcuhost::error(this,
+                       dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n"))));
 }
 
 void T_DCUForm::receiveProgramData(bool newTemplate, const QStringList &lines) {

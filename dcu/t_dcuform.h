@@ -37,13 +37,13 @@ public:
     void editTemplate();                        // "Редактировать"
     void deleteTemplate();                      // "Удалить"
     void openTemplates(const QString &path);    // "Открыть" with the file chosen
-    void saveTemplates(const QString &path);    // "Сохранить" with the file chosen (confirmed)
-    void readCollector();                       // "Считать"
-    void writePasswordBlock();                  // "Записать" → "блок паролей"
-    void writeTemplateBlock();                  // "Записать" → "блок шаблонов"
-    void showReport();                          // "Отчет"
-    void showGraph();                           // "Графики"
-    void clearParameters();                     // "Очистить"
+    void saveTemplates(const QString &path); // "Сохранить" with the file chosen (confirmed)
+    void readCollector();                    // "Считать"
+    void writePasswordBlock();               // "Записать" → "блок паролей"
+    void writeTemplateBlock();               // "Записать" → "блок шаблонов"
+    void showReport();                       // "Отчет"
+    void showGraph();                        // "Графики"
+    void clearParameters();                  // "Очистить"
     void loadParametersFromFile(const QString &path);
     void loadParametersFromBuffer();
 

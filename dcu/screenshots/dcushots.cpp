@@ -39,9 +39,10 @@ QString gOut;
 
 void shoot(const char *name) {
     QTest::qWait(400);
-    QProcess::execute(QStringLiteral("import"),
-                      {QStringLiteral("-window"), QStringLiteral("root"),
-                       gOut + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png")});
+    QProcess::execute(
+        QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"),
+         gOut + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png")});
 }
 
 // Answers the program's dialogs as a user would: files chosen, questions answered Yes.
@@ -55,7 +56,7 @@ public:
                                                                             : QMessageBox::Ok);
             else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
                 files->selectFile(file);
-                files->accept();
+                static_cast<QDialog *>(files)->accept(); // QFileDialog::accept is protected
             }
         });
         mTimer.start(50);
@@ -67,9 +68,14 @@ private:
 };
 
 T_Password meter(const char *number, const char *ident, const char *list) {
-    return {QString::fromLatin1(number), QString::fromLatin1(ident), QStringLiteral("PASSW(503218)"),
-            QStringLiteral("TIME_(Hh:Ii:Ss)"), QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
-            QStringLiteral("CORTI(00)"), {}, QString::fromLatin1(list)};
+    return {QString::fromLatin1(number),
+            QString::fromLatin1(ident),
+            QStringLiteral("PASSW(503218)"),
+            QStringLiteral("TIME_(Hh:Ii:Ss)"),
+            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
+            QStringLiteral("CORTI(00)"),
+            {},
+            QString::fromLatin1(list)};
 }
 
 QWidget *childOf(TMainForm &main, const char *className) {
@@ -132,7 +138,8 @@ int main(int argc, char **argv) {
         shoot("02-main-window-addmenu");
         add->close();
     });
-    add->popup(main.menuBar()->mapToGlobal(main.menuBar()->actionGeometry(add->menuAction()).bottomLeft()));
+    add->popup(main.menuBar()->mapToGlobal(
+        main.menuBar()->actionGeometry(add->menuAction()).bottomLeft()));
     QTest::qWait(1500);
 
     QTimer::singleShot(600, &main, [] {

@@ -32,7 +32,8 @@ std::optional<QString> inside(const QString &line, QStringView prefix) {
 QString withoutReadoutFrame(QString block) {
     block.remove(QChar(0x02)).remove(QChar(0x03));
     QStringList lines = dcutemplates::linesOf(block);
-    while (!lines.isEmpty() && (lines.last().trimmed().isEmpty() || lines.last() == QStringLiteral("!")))
+    while (!lines.isEmpty() &&
+           (lines.last().trimmed().isEmpty() || lines.last() == QStringLiteral("!")))
         lines.removeLast();
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -60,7 +61,8 @@ CollectorSplit split(const QString &data, const Progress &progress) {
             continue;
         const std::optional<QString> number = inside(lines.first(), u"NUMBER(");
         if (!number) {
-            result.unsplit.append(QStringLiteral("блок %1: %2").arg(i + 1).arg(lines.first().left(40)));
+            result.unsplit.append(
+                QStringLiteral("блок %1: %2").arg(i + 1).arg(lines.first().left(40)));
             continue;
         }
         T_Password meter;

@@ -35,15 +35,14 @@ inline const QString kTooLarge =
     QStringLiteral("ERR_DCU080\r\nПревышен максимальный размер данных! (64K)");
 inline const QString kReadRefused =
     QStringLiteral("ERR_DCU090\r\nВнутренняя ошибка приложения!\r\nНевозможно выполнить команду!");
-inline const QString kGraphStartFailed =
-    QStringLiteral("ERR_DCU090\r\nОшибка запуска приложения!");
+inline const QString kGraphStartFailed = QStringLiteral("ERR_DCU090\r\nОшибка запуска приложения!");
 inline QString helpMissing(const QString &path) {
     return QStringLiteral("ERR_DCU110\r\nФайл не найден! [") + path + QLatin1Char(']');
 }
 inline const QString kGraphMissing =
     QStringLiteral("ERR_DCU110\r\nФайл не найден! [Graph.dll]\r\nОшибка экспорта данных!");
-inline const QString kReferenceNoData = QStringLiteral(
-    "ERR_DCU120\r\nСсылка на шаблон!\r\nВ текущий шаблон данные передать нельзя!");
+inline const QString kReferenceNoData =
+    QStringLiteral("ERR_DCU120\r\nСсылка на шаблон!\r\nВ текущий шаблон данные передать нельзя!");
 inline QString checkMainToo(const QString &mainNumber) {
     return QStringLiteral("ERR_DCU120\r\nСсылка на шаблон!\r\nЭто шаблон ссылается на ") +
            mainNumber + QStringLiteral("\r\nГлавный шаблон тоже будет выделен!\r\nПродолжить?");

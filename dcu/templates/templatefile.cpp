@@ -18,9 +18,8 @@ struct NamedField {
     Field field;
 };
 constexpr NamedField kFields[] = {
-    {"Number", &T_Password::Number}, {"Ident", &T_Password::Ident},
-    {"Passw", &T_Password::Passw},   {"CTime", &T_Password::CTime},
-    {"CDate", &T_Password::CDate},   {"Corti", &T_Password::Corti},
+    {"Number", &T_Password::Number}, {"Ident", &T_Password::Ident}, {"Passw", &T_Password::Passw},
+    {"CTime", &T_Password::CTime},   {"CDate", &T_Password::CDate}, {"Corti", &T_Password::Corti},
     {"MType", &T_Password::MType},   {"CList", &T_Password::CList},
 };
 

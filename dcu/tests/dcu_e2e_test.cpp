@@ -44,7 +44,7 @@ public:
                                                                             : QMessageBox::Ok);
             } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
                 files->selectFile(nextFile);
-                files->accept();
+                static_cast<QDialog *>(files)->accept(); // QFileDialog::accept is protected
             }
         });
         mTimer.start(10);
@@ -57,9 +57,14 @@ private:
 };
 
 T_Password meter(const char *number, const char *ident, const char *list) {
-    return {QString::fromLatin1(number), QString::fromLatin1(ident), QStringLiteral("PASSW(503218)"),
-            QStringLiteral("TIME_(Hh:Ii:Ss)"), QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
-            QStringLiteral("CORTI(00)"), {}, QString::fromLatin1(list)};
+    return {QString::fromLatin1(number),
+            QString::fromLatin1(ident),
+            QStringLiteral("PASSW(503218)"),
+            QStringLiteral("TIME_(Hh:Ii:Ss)"),
+            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
+            QStringLiteral("CORTI(00)"),
+            {},
+            QString::fromLatin1(list)};
 }
 
 class DcuInProgram : public ::testing::Test {
@@ -74,12 +79,12 @@ protected:
         const QString device = mCollector->start();
         ASSERT_FALSE(device.isEmpty()) << mCollector->error().toStdString();
         ASSERT_TRUE(PortSettings::saveDevice(store, device));
-        mMain = std::make_unique<TMainForm>(
-            &mData, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store,
-                               std::make_shared<ExchangeDriver>()});
+        mMain = std::make_unique<TMainForm>(&mData,
+                                            ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0,
+                                                       store, std::make_shared<ExchangeDriver>()});
         ASSERT_TRUE(mMain->start());
-        mConfig = std::make_unique<TConfigForm>(store, OptionsSink{}, mMain.get());
-        mMain->setConfigForm(mConfig.get());
+        // The options dialog belongs to the main window, as in the program.
+        mMain->setConfigForm(new TConfigForm(store, OptionsSink{}, mMain.get()));
         mMain->exchange().createPortConfig({});
         mMain->show();
     }
@@ -112,7 +117,6 @@ protected:
     std::unique_ptr<VirtualMeter> mCollector;
     TDataMain mData;
     std::unique_ptr<TMainForm> mMain;
-    std::unique_ptr<TConfigForm> mConfig;
 };
 
 } // namespace
@@ -144,11 +148,14 @@ TEST_F(DcuInProgram, ProgramsReadsSplitsReportsAndCharts) {
     // "Считать": the list goes (after the question), the collected data comes back split.
     runExchange(action(form, "ReadAction"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, 10000));
-    EXPECT_TRUE(mDialogs.texts.contains(QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?")));
+    EXPECT_TRUE(mDialogs.texts.contains(
+        QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?")));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("000020"));
     list->setCurrentRow(0);
-    const QString block = form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"))->toPlainText();
-    EXPECT_TRUE(block.startsWith(QStringLiteral("NUMBER(000010)\nIDENT(41000123)\nMTYPE(kx410v6_3)\n")))
+    const QString block =
+        form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"))->toPlainText();
+    EXPECT_TRUE(
+        block.startsWith(QStringLiteral("NUMBER(000010)\nIDENT(41000123)\nMTYPE(kx410v6_3)\n")))
         << block.toStdString();
     EXPECT_FALSE(mMain->buffer().filled); // the collector's data is the plug-in's, not the buffer
 
@@ -157,7 +164,8 @@ TEST_F(DcuInProgram, ProgramsReadsSplitsReportsAndCharts) {
     action(form, "ReportAction")->trigger();
     const auto windowOf = [&](const char *className) -> QWidget * {
         for (QMdiSubWindow *child : mMain->clientArea()->subWindowList())
-            if (child->widget() && qstrcmp(child->widget()->metaObject()->className(), className) == 0)
+            if (child->widget() &&
+                qstrcmp(child->widget()->metaObject()->className(), className) == 0)
                 return child->widget();
         return nullptr;
     };

@@ -17,9 +17,9 @@
 // Every call runs on the program's main thread.
 
 #include <cstdint>
-#include <type_traits>
 #include <QByteArray>
 #include <QStringList>
+#include <type_traits>
 
 #include <dlfcn.h>
 
@@ -62,8 +62,8 @@ using TGetTypeInfo = void (*)(TTypeInfo &info);
 using TSetMenu = std::uint8_t (*)(std::uint8_t &group, std::int32_t &index, TMenuButtonInfo &info);
 // Optional. As SetMenu for tool buttons: for index 0 a non-zero `newBar` asks for a tool bar of
 // the plug-in's own. Result: 16-bit boolean, non-zero true.
-using TSetButton = std::int16_t (*)(std::int16_t &newBar, std::int32_t &index,
-                                    TMenuButtonInfo &info);
+using TPluginSetButton = std::int16_t (*)(std::int16_t &newBar, std::int32_t &index,
+                                          TMenuButtonInfo &info);
 // Optional. Called once, when the main window closes, before the library is unloaded.
 using TDestroyModule = void (*)();
 // Optional. Each answer of the modem while the modem mode is on; the last plug-in in load order
@@ -84,8 +84,7 @@ using TSetProgData = void (*)(std::uint8_t newTemplate, const QStringList &lines
 using TSetGraphData = void (*)(const QByteArray &block);
 
 PLUGIN_EXPORT void GetTypeInfo(TTypeInfo &info);
-PLUGIN_EXPORT std::uint8_t SetMenu(std::uint8_t &group, std::int32_t &index,
-                                   TMenuButtonInfo &info);
+PLUGIN_EXPORT std::uint8_t SetMenu(std::uint8_t &group, std::int32_t &index, TMenuButtonInfo &info);
 PLUGIN_EXPORT std::int16_t SetButton(std::int16_t &newBar, std::int32_t &index,
                                      TMenuButtonInfo &info);
 PLUGIN_EXPORT void DestroyModule();
@@ -97,7 +96,7 @@ PLUGIN_EXPORT void SetGraphData(const QByteArray &block);
 
 static_assert(std::is_same_v<decltype(&GetTypeInfo), TGetTypeInfo>);
 static_assert(std::is_same_v<decltype(&SetMenu), TSetMenu>);
-static_assert(std::is_same_v<decltype(&SetButton), TSetButton>);
+static_assert(std::is_same_v<decltype(&SetButton), TPluginSetButton>);
 static_assert(std::is_same_v<decltype(&DestroyModule), TDestroyModule>);
 static_assert(std::is_same_v<decltype(&ModemAnswerData), TModemAnswerData>);
 static_assert(std::is_same_v<decltype(&SetDataBuffer), TSetDataBuffer>);
@@ -153,15 +152,14 @@ PLUGIN_HOST_EXPORT std::int32_t Int_ReadDevice(void *module, std::int16_t askId)
 PLUGIN_HOST_EXPORT void Int_ShowReport(void *module, const QByteArray &meterType,
                                        const QStringList *lines);
 PLUGIN_HOST_EXPORT std::int32_t Int_ReadSome(void *module, const QStringList *list,
-                                             const QByteArray &address,
-                                             const QByteArray &password);
+                                             const QByteArray &address, const QByteArray &password);
 PLUGIN_HOST_EXPORT std::int32_t Int_SendCommand(void *module, const QByteArray &command,
                                                 std::int16_t addCheck);
 PLUGIN_HOST_EXPORT void Int_SetProgress(std::int32_t min, std::int32_t max, std::int32_t step,
                                         std::int32_t position);
 PLUGIN_HOST_EXPORT void Int_StepProgress(std::uint8_t hide);
-PLUGIN_HOST_EXPORT std::int32_t Int_SendModemCommand(const QByteArray &command,
-                                                     std::uint8_t mode, std::int32_t value);
+PLUGIN_HOST_EXPORT std::int32_t Int_SendModemCommand(const QByteArray &command, std::uint8_t mode,
+                                                     std::int32_t value);
 PLUGIN_HOST_EXPORT void Int_BDName(QByteArray &name);
 PLUGIN_HOST_EXPORT std::int32_t Int_TypeIdent(QByteArray &meterType, QByteArray &deviceId);
 PLUGIN_HOST_EXPORT std::uint8_t ModemMode(std::uint8_t on);

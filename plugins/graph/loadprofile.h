@@ -23,7 +23,9 @@ struct LoadProfile {
 
     // The number of periods (the longest series).
     qsizetype entries() const;
-    QDateTime timeOf(qsizetype entry) const { return start.addSecs(qint64(entry) * periodMinutes * 60); }
+    QDateTime timeOf(qsizetype entry) const {
+        return start.addSecs(qint64(entry) * periodMinutes * 60);
+    }
     bool isEmpty() const { return entries() == 0; }
 };
 

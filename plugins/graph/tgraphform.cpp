@@ -83,7 +83,8 @@ TGraphForm::TGraphForm(QString home, QString meterType, QWidget *parent)
     connect(out, &QPushButton::clicked, this, &TGraphForm::zoomOut);
     connect(reset, &QPushButton::clicked, this, &TGraphForm::resetZoom);
     connect(png, &QPushButton::clicked, this, [this] {
-        const QString path = chooseFile(QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png"));
+        const QString path =
+            chooseFile(QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png"));
         if (!path.isEmpty())
             exportPng(path);
     });
@@ -195,8 +196,9 @@ void TGraphForm::rebuild() {
                                              rudatetime::shortTime(at.time())));
         for (int c = 0; c < mProfile.series.size(); ++c) {
             const double v = mProfile.series[c].values.value(i, std::nan(""));
-            mTable->setItem(int(i), c + 1,
-                            new QTableWidgetItem(std::isnan(v) ? QString() : QString::number(v, 'f', 3)));
+            mTable->setItem(
+                int(i), c + 1,
+                new QTableWidgetItem(std::isnan(v) ? QString() : QString::number(v, 'f', 3)));
         }
     }
     mTable->resizeColumnsToContents();

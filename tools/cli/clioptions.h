@@ -36,10 +36,10 @@ struct CliOptions {
     QString outFile;    // report: the report written
     QString outDir;     // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
-    QString templatesFile; // dcu program: the template file (.ptn)
+    QString templatesFile;    // dcu program: the template file (.ptn)
     bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
-    QString home;         // empty: the home folder of the settings or $VELKORA_HOME
-    QDateTime reportTime; // invalid: now
+    QString home;             // empty: the home folder of the settings or $VELKORA_HOME
+    QDateTime reportTime;     // invalid: now
 
     bool severalMeters() const { return ports.size() > 1; }
 };

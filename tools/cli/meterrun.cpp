@@ -181,6 +181,8 @@ void MeterRun::writeWrite(const ExchangeResult &result) {
 void MeterRun::writeCollectorData(const ExchangeResult &result) {
     claimName({});
     const CollectorSplit split = collectordata::split(result.lines.join(QStringLiteral("\r\n")));
+    if (mOptions.outDirGiven)
+        QDir().mkpath(mOptions.outDir);
     for (const T_Password &meter : split.meters) {
         const QStringList lines = dcutemplates::linesOf(meter.CList);
         const MeterDescription description = descriptionOf(mHome, meter.MType);

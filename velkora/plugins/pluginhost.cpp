@@ -62,7 +62,8 @@ QString reasonOf(const PluginProbe &probe) {
 // The picture "B<k>" of a plug-in library: its resource :/Plugin/<library>/B<k>, with olive
 // (128, 128, 0) transparent as the library's pictures are drawn.
 QIcon buttonPicture(const QString &fileName, int index) {
-    const QString path = QStringLiteral(":/Plugin/%1/B%2").arg(QFileInfo(fileName).baseName()).arg(index);
+    const QString path =
+        QStringLiteral(":/Plugin/%1/B%2").arg(QFileInfo(fileName).baseName()).arg(index);
     QPixmap pixmap(path);
     if (pixmap.isNull())
         return {};
@@ -101,9 +102,8 @@ void PluginHost::loadAll() {
     if (realFolder.isEmpty())
         return;
     QStringList skipped;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden,
-                                   QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
         // A link may not lead a library from elsewhere into the program.
         const QString real = file.canonicalFilePath();
@@ -137,7 +137,7 @@ QString PluginHost::load(const QString &path) {
     plugin->setMenu = reinterpret_cast<TSetMenu>(plugin->entry("SetMenu"));
     if (!plugin->setMenu)
         return reasonOf({PluginProbe::Result::NotAPlugin, QStringLiteral("SetMenu")});
-    plugin->setButton = reinterpret_cast<TSetButton>(plugin->entry("SetButton"));
+    plugin->setButton = reinterpret_cast<TPluginSetButton>(plugin->entry("SetButton"));
     plugin->destroyModule = reinterpret_cast<TDestroyModule>(plugin->entry("DestroyModule"));
     plugin->modemAnswerData = reinterpret_cast<TModemAnswerData>(plugin->entry("ModemAnswerData"));
     mPlugins.push_back(std::move(plugin));
@@ -193,7 +193,8 @@ TKXMenuItem *PluginHost::makeMenuItem(TPluginsModule &plugin, const TMenuButtonI
     auto *item = new TKXMenuItem(mFrame.frame);
     plugin.menuItems.append(item);
     if (info.ShortKey != '$' && info.ShortKey != 0)
-        item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | QChar::fromLatin1(info.ShortKey).toUpper().unicode()));
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT |
+                                       QChar::fromLatin1(info.ShortKey).toUpper().unicode()));
     item->setText(text(info.Caption));
     applyHint(item, text(info.Hint));
     item->setEnabled(info.Enabled != 0);
@@ -289,7 +290,8 @@ void PluginHost::makeButton(TPluginsModule &plugin, QToolBar *bar, const TMenuBu
     button->mProcName = text(info.ProcName);
     button->mModuleHandle = reinterpret_cast<quintptr>(plugin.handle());
     button->mButtonNumber = index;
-    button->setObjectName(QFileInfo(plugin.fileName()).baseName() + QStringLiteral("Button%1").arg(index));
+    button->setObjectName(QFileInfo(plugin.fileName()).baseName() +
+                          QStringLiteral("Button%1").arg(index));
     connect(action, &QAction::triggered, this,
             [this, button] { click(button->mFileName, button->mProcName); });
     bar->addWidget(button);
@@ -341,10 +343,18 @@ void PluginHost::enableItems(void *module, const QByteArray &menuFlags,
     TPluginsModule *plugin = pluginOf(module);
     if (!plugin)
         return;
-    const auto on = [](const QByteArray &flags, qsizetype i) { return i < flags.size() && flags[i] == '1'; };
-    for (qsizetype i = 0; i < plugin->buttons.size(); ++i)
-        if (QWidget *button = plugin->buttons[i])
-            button->setEnabled(on(buttonFlags, i));
+    const auto on = [](const QByteArray &flags, qsizetype i) {
+        return i < flags.size() && flags[i] == '1';
+    };
+    for (qsizetype i = 0; i < plugin->buttons.size(); ++i) {
+        auto *button = static_cast<TKXToolButton *>(plugin->buttons[i].data());
+        if (!button)
+            continue;
+        // The button follows its action: both change.
+        if (QAction *action = button->defaultAction())
+            action->setEnabled(on(buttonFlags, i));
+        button->setEnabled(on(buttonFlags, i));
+    }
     for (qsizetype i = 0; i < plugin->menuItems.size(); ++i)
         if (QAction *item = plugin->menuItems[i])
             item->setEnabled(on(menuFlags, i));

@@ -5,12 +5,12 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class ExchangeWindows;
 class QMainWindow;

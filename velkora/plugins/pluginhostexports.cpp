@@ -59,8 +59,8 @@ PLUGIN_HOST_EXPORT void Int_StepProgress(std::uint8_t hide) {
         host->stepProgress(hide != 0);
 }
 
-PLUGIN_HOST_EXPORT std::int32_t Int_SendModemCommand(const QByteArray &command,
-                                                     std::uint8_t mode, std::int32_t value) {
+PLUGIN_HOST_EXPORT std::int32_t Int_SendModemCommand(const QByteArray &command, std::uint8_t mode,
+                                                     std::int32_t value) {
     PluginHost *host = PluginHost::current();
     return host ? host->sendModemCommand(command, mode, value) : -3;
 }

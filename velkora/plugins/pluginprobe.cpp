@@ -37,7 +37,7 @@ enum ChildExit { kChildOk = 0, kNotLoadable = 10, kNoTypeInfo = 11, kNoSetMenu =
     std::int32_t index = 0;
     TMenuButtonInfo item;
     setMenu(group, index, item);
-    if (const auto setButton = reinterpret_cast<TSetButton>(::dlsym(handle, "SetButton"))) {
+    if (const auto setButton = reinterpret_cast<TPluginSetButton>(::dlsym(handle, "SetButton"))) {
         std::int16_t newBar = 0;
         index = 0;
         TMenuButtonInfo button;

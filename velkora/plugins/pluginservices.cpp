@@ -77,8 +77,8 @@ void PluginHost::showReport(void *, const QString &meterType, const QStringList 
         *mFrame.reportCancel = false;
     if (mFrame.showWaitBox)
         mFrame.showWaitBox(pluginmessages::kReportWait, false);
-    const QString layout =
-        pathci::resolve(mFrame.home, QStringLiteral("Config/") + meterType + QStringLiteral(".rep"));
+    const QString layout = pathci::resolve(mFrame.home, QStringLiteral("Config/") + meterType +
+                                                            QStringLiteral(".rep"));
     TQuickReportPanelForm *panel = mFrame.reportPanel ? mFrame.reportPanel() : nullptr;
     if (!QFileInfo::exists(layout) || !panel) {
         if (mFrame.hideWaitBox)
@@ -132,9 +132,9 @@ void PluginHost::stepProgress(bool hide) {
 }
 
 int PluginHost::sendModemCommand(const QByteArray &command, quint8 mode, qint32 value) {
-    return mFrame.exchange ? mFrame.exchange->session().driver().sendModemCommand(command, mode,
-                                                                                 value)
-                           : -3;
+    return mFrame.exchange
+               ? mFrame.exchange->session().driver().sendModemCommand(command, mode, value)
+               : -3;
 }
 
 quint8 PluginHost::modemMode(bool on) {

@@ -28,7 +28,7 @@ public:
 
     TTypeInfo info;
     TSetMenu setMenu = nullptr;
-    TSetButton setButton = nullptr;
+    TPluginSetButton setButton = nullptr;
     TGetTypeInfo getTypeInfo = nullptr;
     TDestroyModule destroyModule = nullptr;
     TModemAnswerData modemAnswerData = nullptr;

@@ -11,8 +11,14 @@
 namespace {
 
 T_Password meter(const QString &number, const QString &ident, const QString &list = {}) {
-    return {number, ident, QStringLiteral("PASSW(503218)"), QStringLiteral("TIME_(Hh:Ii:Ss)"),
-            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"), QStringLiteral("CORTI(00)"), {}, list};
+    return {number,
+            ident,
+            QStringLiteral("PASSW(503218)"),
+            QStringLiteral("TIME_(Hh:Ii:Ss)"),
+            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
+            QStringLiteral("CORTI(00)"),
+            {},
+            list};
 }
 
 QByteArray streamOf(const std::vector<StreamRecord> &records) {
@@ -55,11 +61,10 @@ TEST(CollectorBlocks, PasswordBlockOfTwoCheckedTemplates) {
 }
 
 TEST(CollectorBlocks, TemplateBlockSkipsReferencesAndAlwaysCloses) {
-    const TemplateList list{meter(QStringLiteral("000010"), QStringLiteral("A"),
-                                  QStringLiteral("ET0PE()\r\nTIME_()")),
-                            meter(QStringLiteral("000020"), QStringLiteral("A")),
-                            meter(QStringLiteral("000030"), QStringLiteral("B"),
-                                  QStringLiteral("DATE_()"))};
+    const TemplateList list{
+        meter(QStringLiteral("000010"), QStringLiteral("A"), QStringLiteral("ET0PE()\r\nTIME_()")),
+        meter(QStringLiteral("000020"), QStringLiteral("A")),
+        meter(QStringLiteral("000030"), QStringLiteral("B"), QStringLiteral("DATE_()"))};
     EXPECT_EQ(dcutemplates::templateBlock(list, {true, true, false}),
               (QStringList{"IDENT(A)", "ET0PE()", "TIME_()", "IDENT()"}));
     EXPECT_EQ(dcutemplates::templateBlock(list, {false, true, false}), QStringList{"IDENT()"});
@@ -83,7 +88,8 @@ TEST(TemplateFile, RoundTripKeepsEveryFieldAndOrder) {
     const QByteArray bytes = std::get<QByteArray>(encoded);
     EXPECT_TRUE(bytes.startsWith(QByteArray("TPF0\x08TPassObj\x00", 14)));
     const auto parsed = templatefile::parse(bytes);
-    ASSERT_TRUE(std::holds_alternative<TemplateList>(parsed)) << std::get<QString>(parsed).toStdString();
+    ASSERT_TRUE(std::holds_alternative<TemplateList>(parsed))
+        << std::get<QString>(parsed).toStdString();
     EXPECT_EQ(std::get<TemplateList>(parsed), list);
     // Empty properties are not written: the reference has no MType and no CList.
     EXPECT_EQ(bytes.count("CList"), 1);
@@ -92,7 +98,8 @@ TEST(TemplateFile, RoundTripKeepsEveryFieldAndOrder) {
 TEST(TemplateFile, SavedAndLoadedThroughAFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.ptn"));
-    const TemplateList list{meter(QStringLiteral("000010"), QStringLiteral("A"), QStringLiteral("ET0PE()"))};
+    const TemplateList list{
+        meter(QStringLiteral("000010"), QStringLiteral("A"), QStringLiteral("ET0PE()"))};
     ASSERT_FALSE(templatefile::save(path, list));
     const auto loaded = templatefile::load(path);
     ASSERT_TRUE(std::holds_alternative<TemplateList>(loaded));
@@ -121,16 +128,15 @@ TEST_P(DamagedTemplateFile, GivesTheCodedMessage) {
     EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().detail))) << message.toStdString();
 }
 
-const QByteArray kGood = *encodeRecords(
-    {record("TPassObj", {{"Number", StreamValue::stringValue("000010")}})});
+const QByteArray kGood =
+    *encodeRecords({record("TPassObj", {{"Number", StreamValue::stringValue("000010")}})});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedTemplateFile,
     ::testing::Values(
         DamagedFile{"TextFile", "NUMBER(000010)\r\nIDENT(1)\r\n", "TPF0"},
         DamagedFile{"Truncated", kGood.left(kGood.size() - 3), "offset"},
-        DamagedFile{"WrongClass",
-                    streamOf({record("TPassObj", {}), record("TLEObject", {})}),
+        DamagedFile{"WrongClass", streamOf({record("TPassObj", {}), record("TLEObject", {})}),
                     "запись класса TLEObject"},
         DamagedFile{"UnknownProperty",
                     streamOf({record("TPassObj", {{"Bogus", StreamValue::stringValue("1")}})}),
@@ -138,24 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"NotAText",
                     streamOf({record("TPassObj", {{"Number", StreamValue::integerValue(10)}})}),
                     "не текст"},
-        DamagedFile{"ListBeyond64K",
-                    streamOf({record("TPassObj",
-                                     {{"Number", StreamValue::stringValue("000010")},
-                                      {"CList", StreamValue::stringValue(QByteArray(65537, 'X'))}})}),
-                    "больше 64K"}),
+        DamagedFile{
+            "ListBeyond64K",
+            streamOf({record("TPassObj",
+                             {{"Number", StreamValue::stringValue("000010")},
+                              {"CList", StreamValue::stringValue(QByteArray(65537, 'X'))}})}),
+            "больше 64K"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CollectorData, SplitsPerMeterWithNumberAndType) {
-    const QString data = QStringLiteral(
-        "NUMBER(000010)\r\nIDENT(41000123)\r\nMTYPE(kx410v6_3)\r\nET0PE(1.5)\r\n"
-        "NUMBER(000020)\r\nIDENT(7)\r\nMTYPE(KX220Mv03)\r\n!\r\n");
+    const QString data =
+        QStringLiteral("NUMBER(000010)\r\nIDENT(41000123)\r\nMTYPE(kx410v6_3)\r\nET0PE(1.5)\r\n"
+                       "NUMBER(000020)\r\nIDENT(7)\r\nMTYPE(KX220Mv03)\r\n!\r\n");
     const CollectorSplit split = collectordata::split(data);
     ASSERT_EQ(split.meters.size(), 2);
     EXPECT_TRUE(split.unsplit.isEmpty());
     EXPECT_EQ(split.meters[0].Number, QStringLiteral("000010"));
     EXPECT_EQ(split.meters[0].MType, QStringLiteral("kx410v6_3"));
-    EXPECT_EQ(split.meters[0].CList,
-              QStringLiteral("NUMBER(000010)\r\nIDENT(41000123)\r\nMTYPE(kx410v6_3)\r\nET0PE(1.5)"));
+    EXPECT_EQ(
+        split.meters[0].CList,
+        QStringLiteral("NUMBER(000010)\r\nIDENT(41000123)\r\nMTYPE(kx410v6_3)\r\nET0PE(1.5)"));
     // Three lines are no more than the header: no meter type, so no report.
     EXPECT_EQ(split.meters[1].Number, QStringLiteral("000020"));
     EXPECT_TRUE(split.meters[1].MType.isEmpty());
@@ -175,9 +183,9 @@ TEST(CollectorData, BlocksThatDoNotSplitAreNamedAndTheOthersKept) {
 }
 
 TEST(CollectorData, AbortStopsWithoutMeters) {
-    const CollectorSplit split = collectordata::split(
-        QStringLiteral("NUMBER(1)\r\na\r\nb\r\nc\r\nNUMBER(2)\r\n"),
-        [](qsizetype position) { return position == 0; });
+    const CollectorSplit split =
+        collectordata::split(QStringLiteral("NUMBER(1)\r\na\r\nb\r\nc\r\nNUMBER(2)\r\n"),
+                             [](qsizetype position) { return position == 0; });
     EXPECT_TRUE(split.aborted);
     EXPECT_TRUE(split.meters.isEmpty());
 }

@@ -27,7 +27,8 @@ QString home() {
 // The answers the virtual kx410 gives to the profile requests of a collector template, as a
 // data block of the collector.
 QStringList profileBlock(qsizetype *entries) {
-    const ParamTable::Result loaded = ParamTable::load(ParamTable::pathOf(ParamTable::defaultFolder(), kType));
+    const ParamTable::Result loaded =
+        ParamTable::load(ParamTable::pathOf(ParamTable::defaultFolder(), kType));
     EXPECT_TRUE(loaded.table);
     QStringList lines{QStringLiteral("NUMBER(000010)"), QStringLiteral("IDENT(41000123)"),
                       QStringLiteral("MTYPE(kx410v6_3)")};
@@ -79,8 +80,9 @@ TEST(LoadProfile, WithoutDateOrPeriodTheDefaultsShow) {
 }
 
 TEST(GraphPlugin, ShowsABlockOfTheVirtualMeterAsChartTableAndExports) {
-    void *graph = ::dlopen(QFile::encodeName(home() + QStringLiteral("/Plugin/Graph.so")).constData(),
-                           RTLD_NOW | RTLD_LOCAL);
+    void *graph =
+        ::dlopen(QFile::encodeName(home() + QStringLiteral("/Plugin/Graph.so")).constData(),
+                 RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(graph, nullptr) << ::dlerror();
     const auto show = reinterpret_cast<TModuleShow>(::dlsym(graph, "ModuleShow"));
     const auto data = reinterpret_cast<TSetGraphData>(::dlsym(graph, "SetGraphData"));

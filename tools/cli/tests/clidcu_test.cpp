@@ -12,9 +12,14 @@
 namespace {
 
 T_Password meter(const char *number, const char *ident, const char *list) {
-    return {QString::fromLatin1(number), QString::fromLatin1(ident), QStringLiteral("PASSW(503218)"),
-            QStringLiteral("TIME_(Hh:Ii:Ss)"), QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
-            QStringLiteral("CORTI(00)"), {}, QString::fromLatin1(list)};
+    return {QString::fromLatin1(number),
+            QString::fromLatin1(ident),
+            QStringLiteral("PASSW(503218)"),
+            QStringLiteral("TIME_(Hh:Ii:Ss)"),
+            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
+            QStringLiteral("CORTI(00)"),
+            {},
+            QString::fromLatin1(list)};
 }
 
 std::string describe(const CliResult &result) {
@@ -39,7 +44,8 @@ TEST(CliDcu, ProgramsTheTemplatesThenReadsOneObjectPerPolledMeter) {
               (QList<QByteArray>{"IDENT(41000123)", "ET0PE()", "GRAPE()", "IDENT(22000456)",
                                  "ET0PE()", "IDENT()"}));
 
-    const CliResult read = cli.run({"dcu", "read", "--port", collector.device, "--json", "--quiet"});
+    const CliResult read =
+        cli.run({"dcu", "read", "--port", collector.device, "--json", "--quiet"});
     ASSERT_EQ(read.exitCode, 0) << describe(read);
     const QStringList objects = read.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(objects.size(), 2) << read.out.toStdString();

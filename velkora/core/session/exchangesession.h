@@ -161,6 +161,7 @@ private:
     void signOnAnswer(const QByteArray &text);
     void answerOfRawCommand(const QByteArray &text);
     void finished(const HostEvent &event);
+    void pluginFinished(const HostEvent &event);
 
     // Posted messages.
     void quickReadStep();

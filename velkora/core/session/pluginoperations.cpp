@@ -4,6 +4,7 @@
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/hostdispatch.h"
 
 using Operation = ExchangeState::Operation;
 
@@ -55,4 +56,15 @@ bool ExchangeSession::pluginCommand(const QByteArray &command, bool addCheck) {
         return true;
     startFailure(exchangemessages::sendFailed());
     return false;
+}
+
+void ExchangeSession::pluginFinished(const HostEvent &event) {
+    QByteArray data = event.text;
+    data.replace('\0', '\x13');
+    mState.failures = event.second;
+    mState.running = false;
+    mState.fromPlugin = false;
+    Q_EMIT completed();
+    Q_EMIT pluginDataBuffer(data, mState.failures);
+    Q_EMIT ended();
 }

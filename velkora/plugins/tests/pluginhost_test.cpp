@@ -37,7 +37,8 @@ public:
         return true;
     }
     int sendModemCommand(const QByteArray &text, quint8 mode, qint32 value) override {
-        calls.append(QStringLiteral("modem %1 %2 %3").arg(QString::fromLatin1(text)).arg(mode).arg(value));
+        calls.append(
+            QStringLiteral("modem %1 %2 %3").arg(QString::fromLatin1(text)).arg(mode).arg(value));
         return 0;
     }
     QStringList calls;
@@ -61,6 +62,11 @@ private:
     QTimer mTimer;
 };
 
+// Enabled in itself (the main control bar around it is disabled while no port is open).
+bool enabled(QWidget *widget) {
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
 template <typename Fn> Fn callback(const char *name) {
     return hostCallback<Fn>(name);
 }
@@ -72,14 +78,16 @@ protected:
         QDir().mkpath(plugins);
         QDir().mkpath(mHome.path() + QStringLiteral("/Config/Ini"));
         for (const char *form : {"a", "b", "nomenu", "crash"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TESTPLUGIN_DIR "/%1.so").arg(QLatin1String(form)),
-                                    plugins + QStringLiteral("/%1.so").arg(QLatin1String(form))));
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(TESTPLUGIN_DIR "/%1.so").arg(QLatin1String(form)),
+                            plugins + QStringLiteral("/%1.so").arg(QLatin1String(form))));
         QFile text(plugins + QStringLiteral("/notalib.so"));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a library\n");
         text.close();
         // A link may not bring a library from elsewhere into the program.
-        ASSERT_TRUE(QFile::link(QStringLiteral(TESTPLUGIN_DIR "/a.so"), plugins + QStringLiteral("/outside.so")));
+        ASSERT_TRUE(QFile::link(QStringLiteral(TESTPLUGIN_DIR "/a.so"),
+                                plugins + QStringLiteral("/outside.so")));
         QFile ini(mHome.path() + QStringLiteral("/Config/Ini/testtype.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[DATA]\r\nIDEN=IDPAS\r\n");
@@ -190,7 +198,9 @@ TEST_F(PluginHostTest, ClicksCallTheNamedExports) {
     ASSERT_NE(bItem, nullptr);
     bItem->trigger();
     EXPECT_EQ(log(), (QStringList{"a:first", "b:show  0", "b:second"}));
-    menu("AddMenu")->actions()[0]->menu()->actions()[1]->trigger();
+    QAction *missing = menu("AddMenu")->actions()[0]->menu()->actions()[1];
+    missing->setEnabled(true);
+    missing->trigger();
     EXPECT_EQ(mMessages.texts.value(1), QStringLiteral("ERR160\r\nОшибка адресной строки!"));
     EXPECT_EQ(host().lastProcName(), QStringLiteral("NotExported"));
 }
@@ -200,16 +210,16 @@ TEST_F(PluginHostTest, EdMenuButtonEnablesByPosition) {
     ASSERT_NE(ed, nullptr);
     ed(handleOf(0), "01", "10");
     const QList<TKXToolButton *> a = buttonsOf(0);
-    EXPECT_TRUE(a[0]->isEnabled());
-    EXPECT_FALSE(a[1]->isEnabled());
-    EXPECT_FALSE(a[2]->isEnabled());
+    EXPECT_TRUE(enabled(a[0]));
+    EXPECT_FALSE(enabled(a[1]));
+    EXPECT_FALSE(enabled(a[2]));
     const auto &items = host().plugins()[0]->menuItems;
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_TRUE(items[1]->isEnabled());
     EXPECT_FALSE(items[2]->isEnabled()); // past the end of the flags
     int unknown = 0;
     ed(&unknown, "", "");
-    EXPECT_TRUE(a[0]->isEnabled());
+    EXPECT_TRUE(enabled(a[0]));
 }
 
 TEST_F(PluginHostTest, BufferCallbacks) {
@@ -256,7 +266,7 @@ TEST_F(PluginHostTest, ExchangeResultsGoToThePluginThatStartedIt) {
     const QStringList lines{QStringLiteral("NUMBER(1)")};
     HostEvent end{EvFinished, 0, "NUMBER(1)\r\n", lines, {}};
     mMain->session().hostEvent(end);
-    EXPECT_EQ(log(), QStringList{QStringLiteral("a:data NUMBER(1)\r\n failures 0")});
+    EXPECT_EQ(log(), QStringList{QStringLiteral("a:data NUMBER(1)|| failures 0")});
     EXPECT_FALSE(mMain->buffer().filled); // the plug-in's data is not the program's buffer
     HostEvent modem{EvModemAnswer, 0, "OK", {}, {}};
     mMain->session().hostEvent(modem);

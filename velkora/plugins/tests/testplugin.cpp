@@ -97,7 +97,9 @@ PLUGIN_EXPORT std::int16_t ModuleShow(const QByteArray &text, std::int32_t value
 }
 
 PLUGIN_EXPORT void SetDataBuffer(const QByteArray &data, const QStringList &failures) {
-    note("data " + data + " failures " + QByteArray::number(failures.size()));
+    QByteArray shown = data;
+    shown.replace('\r', '|').replace('\n', '|');
+    note("data " + shown + " failures " + QByteArray::number(failures.size()));
 }
 
 extern "C" __attribute__((visibility("default"))) void First() {
