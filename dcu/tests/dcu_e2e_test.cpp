@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMdiArea>
@@ -22,12 +23,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -42,6 +46,10 @@ public:
                 texts.append(box->text());
                 box->done(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes
                                                                             : QMessageBox::Ok);
+            } else if (modal && modal->objectName() == QStringLiteral("NewForm")) {
+                modal->findChild<QComboBox *>(QStringLiteral("IdentCombo"))
+                    ->setCurrentText(nextIdent);
+                modal->findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
             } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
                 files->selectFile(nextFile);
                 static_cast<QDialog *>(files)->accept(); // QFileDialog::accept is protected
@@ -51,6 +59,7 @@ public:
     }
     QStringList texts;
     QString nextFile;
+    QString nextIdent = QStringLiteral("NEW1");
 
 private:
     QTimer mTimer;
@@ -200,4 +209,41 @@ TEST_F(DcuInProgram, DamagedTemplateFileLeavesTheListAsItWas) {
     EXPECT_EQ(list->count(), 1);
     ASSERT_FALSE(mDialogs.texts.isEmpty());
     EXPECT_TRUE(mDialogs.texts.last().startsWith(QStringLiteral("ERR_DCU060\r\n")));
+}
+
+TEST_F(DcuInProgram, ProgramDataGoesIntoATemplateButNotIntoAReference) {
+    const TPluginsModule *dcu = nullptr;
+    for (const auto &plugin : mMain->plugins()->plugins())
+        if (plugin->info.ModuleName == "DCU")
+            dcu = plugin.get();
+    ASSERT_NE(dcu, nullptr);
+    const auto setProgData = reinterpret_cast<TSetProgData>(dcu->entry("SetProgData"));
+    ASSERT_NE(setProgData, nullptr);
+    // No window yet: one opens with a new template (the identifier asked must be new).
+    setProgData(0, {QStringLiteral("TAVER(30)"), QStringLiteral("CORTI(00)")});
+    QWidget *form = mMain->findChild<QWidget *>(QStringLiteral("DCUForm"));
+    ASSERT_NE(form, nullptr);
+    auto *list = form->findChild<QListWidget *>(QStringLiteral("TemplateList"));
+    auto *editor = form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("000010"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("TAVER(30)\nCORTI(00)"));
+    setProgData(0, {QStringLiteral("ET0PE()")});
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("TAVER(30)\nCORTI(00)\nET0PE()"));
+
+    // A reference shows its main template's list and takes no data of its own.
+    const QString file = mFiles.filePath(QStringLiteral("ref.ptn"));
+    ASSERT_FALSE(
+        templatefile::save(file, {meter("000010", "7", "ET0PE()"), meter("000020", "7", "")}));
+    mDialogs.nextFile = file;
+    form->findChild<QAction *>(QStringLiteral("OpenAction"))->trigger();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    EXPECT_FALSE(editor->isEnabled());
+    setProgData(0, {QStringLiteral("TIME_()")});
+    EXPECT_EQ(mDialogs.texts.last(),
+              QStringLiteral(
+                  "ERR_DCU120\r\nСсылка на шаблон!\r\nВ текущий шаблон данные передать нельзя!"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("ET0PE()"));
 }

@@ -104,6 +104,10 @@ TGraphForm::TGraphForm(QString home, QString meterType, QWidget *parent)
     splitter->addWidget(mTable);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    // The chart gets the room; the table beside it shows a few columns and scrolls.
+    mView->setMinimumWidth(480);
+    mTable->setMinimumWidth(260);
+    splitter->setSizes({3000, 1000});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter, 1);
