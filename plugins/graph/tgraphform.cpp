@@ -183,6 +183,10 @@ void TGraphForm::rebuild() {
         line->attachAxis(value);
     }
     time->setRange(mProfile.timeOf(0), mProfile.timeOf(std::max<qsizetype>(1, entries)));
+    // A profile of whole days gets a tick at every midnight.
+    const qint64 minutes = qint64(entries) * mProfile.periodMinutes;
+    if (minutes > 0 && minutes % 1440 == 0 && minutes / 1440 <= 14)
+        time->setTickCount(int(minutes / 1440) + 1);
     value->setRange(low, high * 1.1);
     value->applyNiceNumbers();
 
