@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +48,9 @@ public:
                 box->done(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes
                                                                             : QMessageBox::Ok);
             } else if (modal && modal->objectName() == QStringLiteral("NewForm")) {
+                if (!nextNumber.isEmpty())
+                    modal->findChild<QLineEdit *>(QStringLiteral("NumberEdit"))
+                        ->setText(nextNumber);
                 modal->findChild<QComboBox *>(QStringLiteral("IdentCombo"))
                     ->setCurrentText(nextIdent);
                 modal->findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
@@ -60,6 +64,7 @@ public:
     QStringList texts;
     QString nextFile;
     QString nextIdent = QStringLiteral("NEW1");
+    QString nextNumber;
 
 private:
     QTimer mTimer;
@@ -246,4 +251,61 @@ TEST_F(DcuInProgram, ProgramDataGoesIntoATemplateButNotIntoAReference) {
               QStringLiteral(
                   "ERR_DCU120\r\nСсылка на шаблон!\r\nВ текущий шаблон данные передать нельзя!"));
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("ET0PE()"));
+}
+
+TEST_F(DcuInProgram, ReferencesFollowTheirMainTemplateAndOversizedBlocksAreRefused) {
+    QWidget *form = openWindow();
+    ASSERT_NE(form, nullptr);
+    auto *list = form->findChild<QListWidget *>(QStringLiteral("TemplateList"));
+    auto *editor = form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"));
+    // "Добавить": a number typed as 7 is kept in its six-digit form.
+    mDialogs.nextNumber = QStringLiteral("7");
+    mDialogs.nextIdent = QStringLiteral("abc");
+    action(form, "AddAction")->trigger();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("000007"));
+    editor->setPlainText(QStringLiteral("ET0PE()"));
+    // Two references to it (the same identifier, no list of their own).
+    mDialogs.nextNumber.clear();
+    mDialogs.nextIdent = QStringLiteral("ABC");
+    action(form, "AddAction")->trigger();
+    action(form, "AddAction")->trigger();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("000020"));
+    EXPECT_FALSE(editor->isEnabled());
+
+    // Checking a reference checks its main template too (after the question).
+    list->item(2)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(mDialogs.texts.last().startsWith(
+        QStringLiteral("ERR_DCU120\r\nСсылка на шаблон!\r\nЭто шаблон ссылается на 000007")));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    list->item(1)->setCheckState(Qt::Checked);
+    // Unchecking the main template asks once and unchecks every template of its identifier.
+    const qsizetype asked = mDialogs.texts.size();
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(mDialogs.texts.size(), asked + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked) << i;
+
+    // A template block beyond 64K is refused before anything is sent.
+    list->setCurrentRow(0);
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.append(QStringLiteral("GRAPE(%1)").arg(i, 6, 10, QLatin1Char('0')));
+    editor->setPlainText(lines.join(u'\n'));
+    list->item(0)->setCheckState(Qt::Checked);
+    const QList<QByteArray> before = mCollector->templateBlock();
+    action(form, "TemplateBlockAction")->trigger();
+    EXPECT_EQ(mDialogs.texts.last(),
+              QStringLiteral("ERR_DCU080\r\nПревышен максимальный размер данных! (64K)"));
+    EXPECT_FALSE(mMain->session().isBusy());
+    EXPECT_EQ(mCollector->templateBlock(), before);
+
+    // Deleting the main template takes its references with it (after two questions).
+    list->setCurrentRow(0);
+    action(form, "DeleteAction")->trigger();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(mDialogs.texts.last(),
+              QStringLiteral("ВНИМАНИЕ!\r\nНа данный шаблон есть ссылки из других шаблонов, они "
+                             "будут удалены!\r\nПродолжить?"));
 }
