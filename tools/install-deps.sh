@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
   socat xvfb xauth imagemagick poppler-utils openbox xdotool
-  qt6-translations-l10n dpkg-dev lintian
+  qt6-translations-l10n dpkg-dev lintian qt6-charts-dev libqt6opengl6-dev
 )
 
 missing=()

@@ -25,6 +25,10 @@ Commands:
   info               the information session's six fields
   write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
   report             a report from a buffer file: --buffer FILE.buf --out FILE
+  dcu program FILE.ptn   programs the data collector DCU4100 with the templates of FILE
+                         (password block, then template block)
+  dcu read           reads the data collector: one parameter list (or JSON object) per polled
+                     meter; with --out-dir one file per meter named after its number
 
 Output: the parameter list text on standard output, or --json; --buffer writes the buffer
 file, --report (and report's --out) a report by extension: .pdf, .rtf, .csv (';'), .kxr.
@@ -183,6 +187,8 @@ public:
         const QStringList positional = p.positionalArguments();
         if (positional.isEmpty())
             return usage(QStringLiteral("no command; see --help"));
+        if (positional.first() == QStringLiteral("dcu"))
+            return readDcu(positional.mid(1));
         const auto command = commandOf(positional.first());
         if (!command)
             return usage(QStringLiteral("unknown command: ") + positional.first());
@@ -198,6 +204,28 @@ private:
     bool fail(const QString &message) {
         mError = message;
         return false;
+    }
+
+    // "dcu program FILE.ptn" or "dcu read": the data collector on one port.
+    ParsedCommandLine readDcu(const QStringList &arguments) {
+        const QString sub = arguments.value(0);
+        if (sub == QStringLiteral("program") && arguments.size() == 2) {
+            opts.command = CliCommand::DcuProgram;
+            opts.templatesFile = arguments[1];
+        } else if (sub == QStringLiteral("read") && arguments.size() == 1) {
+            opts.command = CliCommand::DcuRead;
+        } else {
+            return usage(QStringLiteral("dcu takes: program FILE.ptn, or read"));
+        }
+        if (!readCommon() || !readConnection() || !readLink())
+            return usage(mError);
+        opts.outDirGiven = p.isSet(o.outDir);
+        for (const auto *option : {&o.buffer, &o.report, &o.out})
+            if (p.isSet(*option))
+                return usage(QStringLiteral("dcu does not take --") + option->names().first());
+        if (opts.severalMeters())
+            return usage(QStringLiteral("dcu works with one collector: give one --port"));
+        return {opts, {}, {}};
     }
 
     bool readCommon() {
@@ -382,7 +410,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
     const Options options;
     parser.addOptions(options.all());
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("read, read-some, info, write or report"));
+                                 QStringLiteral("read, read-some, info, write, report or dcu"));
     if (!parser.parse(arguments))
         return usage(parser.errorText());
     if (parser.isSet(help))

@@ -10,7 +10,7 @@
 
 class SettingsStore;
 
-enum class CliCommand { Read, ReadSome, Info, Write, Report };
+enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead };
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
@@ -42,8 +42,10 @@ struct CliOptions {
     QString outFile;    // report: the report written
     QString outDir;     // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
-    QString home;         // empty: the home folder of the settings or $VELKORA_HOME
-    QDateTime reportTime; // invalid: now
+    QString templatesFile;    // dcu program: the template file (.ptn)
+    bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
+    QString home;             // empty: the home folder of the settings or $VELKORA_HOME
+    QDateTime reportTime;     // invalid: now
 
     bool severalMeters() const { return ports.size() > 1; }
 };

@@ -119,6 +119,10 @@ ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &
     return run([&] { mSession.program(lines); });
 }
 
+ExchangeResult MeterExchange::programCollector(const QStringList &lines) {
+    return run([&] { mSession.programCollector(lines, exchangemessages::sendFailed()); });
+}
+
 ExchangeResult MeterExchange::info() {
     return run([this] { mSession.information(); });
 }

@@ -1,6 +1,9 @@
 #include "meterrun.h"
 
+#include "collectorprogram.h"
 #include "console.h"
+#include "dcu/templates/collectordata.h"
+#include "dcu/templates/dcumessages.h"
 #include "infooutput.h"
 #include "common/metertypename.h"
 #include "outputnames.h"
@@ -101,6 +104,11 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
             progress.step(exchangemessages::kStatusDone);
         return result;
     }
+    case CliCommand::DcuProgram:
+        return programCollector(link, mOptions.templatesFile, progress);
+    case CliCommand::DcuRead:
+        progress.step(exchangemessages::kActionFullRead);
+        return link.readout();
     case CliCommand::Report:
         break;
     }
@@ -116,6 +124,12 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
         return writeInfo(result);
     case CliCommand::Write:
         return writeWrite(result);
+    case CliCommand::DcuProgram:
+        claimName({});
+        return output(outputPath(), mOptions.json ? jsonText(collectorProgramJson(mSummary.port, result))
+                                                  : collectorProgramText(result));
+    case CliCommand::DcuRead:
+        return writeCollectorData(result);
     case CliCommand::Report:
         break;
     }
@@ -185,6 +199,38 @@ void MeterRun::writeWrite(const ExchangeResult &result) {
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +
                         QString::number(write.refused.size())};
+}
+
+void MeterRun::writeCollectorData(const ExchangeResult &result) {
+    claimName({});
+    const CollectorSplit split = collectordata::split(result.lines.join(QStringLiteral("\r\n")));
+    if (mOptions.outDirGiven)
+        QDir().mkpath(mOptions.outDir);
+    for (const T_Password &meter : split.meters) {
+        const QStringList lines = dcutemplates::linesOf(meter.CList);
+        const MeterDescription description = descriptionOf(mHome, meter.MType);
+        const ReadOutput read{mSummary.port, meter.MType, readIdentifier(description, lines),
+                              lines, {}};
+        QJsonObject json = readJson(description, read);
+        json.insert(QStringLiteral("number"), meter.Number);
+        const QString text =
+            mOptions.json
+                ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
+                      QLatin1Char('\n')
+                : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
+                      readText(description, read) + QLatin1Char('\n');
+        // One file per polled meter with --out-dir, else one object (or list) after another.
+        const QString path =
+            mOptions.outDirGiven
+                ? QDir(mOptions.outDir)
+                      .filePath(meter.Number + (mOptions.json ? QStringLiteral(".json")
+                                                              : QStringLiteral(".txt")))
+                : QStringLiteral("-");
+        output(path, text);
+    }
+    if (!split.unsplit.isEmpty())
+        fail({ExitCode::Failure,
+              dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n")))});
 }
 
 QString MeterRun::claimName(const QString &identifier) {

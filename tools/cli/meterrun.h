@@ -33,6 +33,8 @@ private:
     void writeRead(const ExchangeResult &result, ProgressReport &progress);
     void writeInfo(const ExchangeResult &result);
     void writeWrite(const ExchangeResult &result);
+    // dcu read: the collected data split per polled meter, each meter's list or JSON object.
+    void writeCollectorData(const ExchangeResult &result);
     // The meter's name for its files, and the path of its text or JSON output ("-": stdout).
     QString claimName(const QString &identifier);
     QString outputPath() const;

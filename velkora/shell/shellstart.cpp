@@ -84,6 +84,8 @@ int runShell(const StartOptions &options) {
     TDataMain data;
     ShellSetup setup{homeFolder(options), level, store, std::make_shared<ExchangeDriver>()};
     TMainForm main(&data, setup);
+    // The plug-ins loaded by start() are listed on the splash.
+    main.setSplash(splash);
     if (!main.start()) {
         delete splash;
         return 1;
@@ -93,7 +95,6 @@ int runShell(const StartOptions &options) {
     // The port settings: the stored port is opened, or the system's ports are searched.
     main.exchange().createPortConfig(systemSerialPorts());
     main.show();
-    main.setSplash(splash);
     if (options.measureStartup) {
         QTimer::singleShot(0, &main, [&] {
             std::printf("start to main window: %lld ms\n",

@@ -9,6 +9,7 @@
 #include "velkora/selection/tparamlistform.h"
 #include "velkora/selection/tsomeform.h"
 #include "common/metertypename.h"
+#include "velkora/plugins/pluginhost.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -128,6 +129,7 @@ bool TMainForm::start() {
         return false;
     }
     mDriverCreated = true;
+    loadPlugins();
     applyAccessRestrictions();
     mSystem->loadWaitBox();
     createReportPanel();
@@ -531,6 +533,8 @@ void TMainForm::showHelp() {
 
 void TMainForm::showAbout() {
     TAboutForm about(mSetup.home, this);
+    for (const PluginAboutRow &row : mPlugins ? mPlugins->aboutRows() : QList<PluginAboutRow>())
+        about.addModule(row.file, row.version, row.description);
     about.exec();
 }
 
@@ -699,6 +703,7 @@ void TMainForm::closeQuery() {
         savePlacement();
     closeAll();
     letPendingEventsRun();
+    mPlugins.reset();
     mModules->freeAll();
     mSystem->releaseWaitBox();
     if (mDriverCreated)

@@ -17,6 +17,7 @@ class ExchangeDriver;
 class ExchangeSession;
 class ExchangeWindows;
 class ModuleTable;
+class PluginHost;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -123,6 +124,9 @@ public:
     // "&Загрузить отчет": a saved report in a new preview window.
     void loadReport();
 
+    // The plug-in host (made by start()): the plug-ins of Plugin, their items and callbacks.
+    PluginHost *plugins() const { return mPlugins.get(); }
+
     // The hidden report panel (made by start()), which builds and shows the reports.
     TQuickReportPanelForm *reportPanel() const { return mReportPanel; }
     // Messages posted to the main window: WM_USER, the report preview of the separate report
@@ -164,6 +168,8 @@ private:
                          const QStringList &failures);
     void showAnswerText(const QString &text);
     QString resultsMeterType() const;
+    // Loads the plug-ins (tmainformplugins.cpp).
+    void loadPlugins();
 
     TDataMain *mData;
     ShellSetup mSetup;
@@ -172,6 +178,7 @@ private:
     std::unique_ptr<ModuleTable> mModules;
     std::unique_ptr<ExchangeSession> mSession;
     std::unique_ptr<ExchangeWindows> mExchange;
+    std::unique_ptr<PluginHost> mPlugins;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
     QLabel *mMonitorImage = nullptr;

@@ -253,6 +253,9 @@ void ExchangeSession::answerOfRawCommand(const QByteArray &text) {
 }
 
 void ExchangeSession::finished(const HostEvent &event) {
+    // The result of a plug-in's exchange is the plug-in's: the data buffer keeps what it holds.
+    if (mState.fromPlugin && mState.operation != Operation::Information)
+        return pluginFinished(event);
     mBuffer.filled = true;
     mBuffer.modified = true;
     mState.failures.clear();
@@ -271,12 +274,6 @@ void ExchangeSession::finished(const HostEvent &event) {
     mState.running = false;
     setProgress(mProgressTotal > 0 ? mProgressTotal : mProgressDone);
     Q_EMIT completed();
-    if (mState.fromPlugin) {
-        mState.fromPlugin = false;
-        Q_EMIT pluginDataBuffer(data, mState.failures);
-        Q_EMIT ended();
-        return;
-    }
     mBuffer.lines = event.first;
     switch (mState.operation) {
     case Operation::Programming:

@@ -104,6 +104,17 @@ public:
     // Set before an exchange started for a plug-in: its result goes to pluginDataBuffer.
     void setFromPlugin(bool on) { mState.fromPlugin = on; }
 
+    // Exchanges a plug-in starts through the host callbacks. Each returns whether it started;
+    // nothing starts while another exchange runs.
+    // A full read whose text goes to pluginDataBuffer; `askIdentifier` false: the identifier is
+    // not asked this once (option IdentDlg off for this start only).
+    bool pluginReadMeter(bool askIdentifier);
+    // A list read of `requests` from device `address` with `password`, for the plug-in.
+    bool pluginReadSome(const QStringList &requests, const QByteArray &address,
+                        const QByteArray &password);
+    // A raw command; its answer arrives as rawAnswer.
+    bool pluginCommand(const QByteArray &command, bool addCheck);
+
     const ExchangeState &state() const { return mState; }
     bool isBusy() const { return mState.running; }
     DataBuffer &buffer() { return mBuffer; }
@@ -170,6 +181,7 @@ private:
     void signOnAnswer(const QByteArray &text);
     void answerOfRawCommand(const QByteArray &text);
     void finished(const HostEvent &event);
+    void pluginFinished(const HostEvent &event);
 
     // Posted messages.
     void quickReadStep();

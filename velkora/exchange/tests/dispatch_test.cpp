@@ -355,7 +355,10 @@ TEST_F(Dispatch, ResultsForAPlugInGoToItsReceiverNotTheBuffer) {
     event(EvFinished, 0, QByteArray("NUMBER(1)\0x", 11), &kReadout, &failures);
     EXPECT_EQ(received, QByteArray("NUMBER(1)\x13x"));
     EXPECT_EQ(receivedFailures, failures);
-    EXPECT_TRUE(mHost->buffer.lines.isEmpty());
+    // The plug-in's data is not the program's: the data buffer keeps its lines and is not
+    // marked filled by it.
+    EXPECT_EQ(mHost->buffer.lines, QStringList{QStringLiteral("kept")});
+    EXPECT_FALSE(mHost->buffer.filled);
     EXPECT_FALSE(mExchange->state().fromPlugin);
     EXPECT_EQ(mHost->bufferReports, 0);
 }
