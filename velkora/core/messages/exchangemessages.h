@@ -57,6 +57,7 @@ inline const QString kActionSelectiveRead = QStringLiteral("Считывание
 inline const QString kActionQuickRead =
     QStringLiteral("Быстрое считывание выборочных параметров...");
 inline const QString kActionProgramming = QStringLiteral("Программирование параметров...");
+inline const QString kActionCommand = QStringLiteral("Передача команды счетчику...");
 
 // Wait box texts.
 inline const QString kWaitPlease = QStringLiteral("Пожалуйста, подождите!");

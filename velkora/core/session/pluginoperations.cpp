@@ -8,9 +8,6 @@
 
 using Operation = ExchangeState::Operation;
 
-namespace {
-const QString kActionCommand = QStringLiteral("Передача команды счетчику...");
-}
 
 bool ExchangeSession::pluginReadMeter(bool askIdentifier) {
     if (isBusy())
@@ -39,7 +36,7 @@ bool ExchangeSession::pluginReadSome(const QStringList &requests, const QByteArr
     mState.operation = Operation::SelectiveRead;
     mState.selectionName.clear();
     mState.fromPlugin = true;
-    begin(exchangemessages::kActionSelectiveRead);
+    begin(exchangemessages::kActionSelectiveRead, requests.size());
     if (mDriver.sendAutoReadSomeData(requests, address, password))
         return true;
     mState.fromPlugin = false;
@@ -51,7 +48,7 @@ bool ExchangeSession::pluginCommand(const QByteArray &command, bool addCheck) {
     if (isBusy())
         return false;
     mState.operation = Operation::None;
-    begin(kActionCommand);
+    begin(exchangemessages::kActionCommand, 0);
     if (mDriver.sendCommand(command, addCheck))
         return true;
     startFailure(exchangemessages::sendFailed());
