@@ -1,13 +1,13 @@
 #include "velkora/core/report/builder/reportbuilder.h"
 
+#include "common/description/answerlines.h"
 #include "common/pathci.h"
 #include "valfmt/valfmt.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/stream/layoutreader.h"
 #include "velkora/core/report/builder/pagedecoration.h"
 #include "velkora/core/report/builder/ratioscaling.h"
 #include "velkora/core/report/builder/reportviewbridge.h"
-#include "common/description/answerlines.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/stream/layoutreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +151,8 @@ ReportBuildResult ReportBuild::run(const QStringList &answerLines) {
         }
         mHost.setProgress(reader.position());
     }
+    mResult.report.info = {mType, mDecoration.deviceAddress, mDecoration.moment,
+                           mResult.pageTitles};
     mHost.resetProgress(0);
     mHost.hideWaitBox();
     return std::move(mResult);
@@ -273,5 +275,6 @@ BuiltReport ReportBuilder::emptyReport(const QString &meterType) const {
     decoration.addFooter(page);
     result.report.pages.push_back(std::move(page));
     result.pageTitles.append(title);
+    result.report.info = {meterType, {}, decoration.moment, result.pageTitles};
     return result;
 }
