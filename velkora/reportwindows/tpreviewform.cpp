@@ -9,6 +9,7 @@
 #include "velkora/reportwindows/reportmessages.h"
 #include "velkora/reportwindows/tfinddialog.h"
 #include "velkora/reportwindows/treportpreview.h"
+#include "velkora/reportwindows/zoomicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -75,8 +78,8 @@ QStringList pageTitlesOf(const Report &report) {
 
 TPreviewForm::TPreviewForm(QString saveFolder, QWidget *parent)
     : QWidget(parent), mSaveFolder(std::move(saveFolder)), mPreview(new TReportPreview(this)),
-      mPages(new QComboBox(this)), mPageLabel(new QLabel(this)), mExportMenu(new QMenu(this)),
-      mChooser(askWithDialog) {
+      mPages(new QComboBox(this)), mPageLabel(new QLabel(this)), mZoomLabel(new QLabel(this)),
+      mExportMenu(new QMenu(this)), mChooser(askWithDialog) {
     setObjectName(u"PreviewForm"_s);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -89,14 +92,17 @@ TPreviewForm::TPreviewForm(QString saveFolder, QWidget *parent)
 
 TPreviewForm::~TPreviewForm() = default;
 
-QToolButton *TPreviewForm::button(const char *name, const QString &hint, int icon) {
+QToolButton *TPreviewForm::button(const char *name, const QString &hint, const QIcon &icon) {
     auto *tool = new QToolButton(this);
     tool->setObjectName(QString::fromLatin1(name));
     tool->setToolTip(hint);
-    tool->setIcon(
-        QIcon::fromTheme(themeIcon(name), style()->standardIcon(QStyle::StandardPixmap(icon))));
+    tool->setIcon(QIcon::fromTheme(themeIcon(name), icon));
     tool->setAutoRaise(true);
     return tool;
+}
+
+QToolButton *TPreviewForm::button(const char *name, const QString &hint, int icon) {
+    return button(name, hint, style()->standardIcon(QStyle::StandardPixmap(icon)));
 }
 
 void TPreviewForm::createToolBar() {
@@ -150,19 +156,23 @@ void TPreviewForm::createToolBar() {
 }
 
 void TPreviewForm::addZoomButtons(QToolBar *bar) {
-    const auto add = [&](const char *name, const QString &hint, int icon, auto slot) {
-        QToolButton *tool = button(name, hint, icon);
+    using zoomicons::Kind;
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const auto add = [&](const char *name, const QString &hint, Kind icon, auto slot) {
+        QToolButton *tool = button(name, hint, zoomicons::icon(icon, ink));
         connect(tool, &QToolButton::clicked, mPreview, slot);
         bar->addWidget(tool);
         return tool;
     };
-    add("ZoomOutBtn", u"Уменьшить"_s, QStyle::SP_ArrowDown, &TReportPreview::zoomOut);
-    add("ZoomInBtn", u"Увеличить"_s, QStyle::SP_ArrowUp, &TReportPreview::zoomIn);
-    add("PageWidthBtn", u"По ширине страницы"_s, QStyle::SP_TitleBarMaxButton,
-        &TReportPreview::zoomToPageWidth)
+    add("ZoomOutBtn", u"Уменьшить"_s, Kind::ZoomOut, &TReportPreview::zoomOut);
+    mZoomLabel->setObjectName(u"ZoomLabel"_s);
+    mZoomLabel->setAlignment(Qt::AlignCenter);
+    mZoomLabel->setMinimumWidth(fontMetrics().horizontalAdvance(u" 200% "_s));
+    bar->addWidget(mZoomLabel);
+    add("ZoomInBtn", u"Увеличить"_s, Kind::ZoomIn, &TReportPreview::zoomIn);
+    add("PageWidthBtn", u"По ширине страницы"_s, Kind::PageWidth, &TReportPreview::zoomToPageWidth)
         ->setCheckable(true);
-    add("WholePageBtn", u"Страница целиком"_s, QStyle::SP_TitleBarNormalButton,
-        &TReportPreview::zoomToWholePage)
+    add("WholePageBtn", u"Страница целиком"_s, Kind::WholePage, &TReportPreview::zoomToWholePage)
         ->setCheckable(true);
 }
 
@@ -237,6 +247,7 @@ void TPreviewForm::showZoom() {
     };
     check("PageWidthBtn", mPreview->zoomMode() == TReportPreview::ZoomMode::PageWidth);
     check("WholePageBtn", mPreview->zoomMode() == TReportPreview::ZoomMode::WholePage);
+    mZoomLabel->setText(QString::number(std::lround(mPreview->percent())) + u'%');
 }
 
 QString TPreviewForm::ask(const FileQuestion &question) {

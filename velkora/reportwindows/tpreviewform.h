@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -93,6 +94,8 @@ private:
     void createToolBar();
     void addZoomButtons(class QToolBar *bar);
     void createShortcuts();
+    // A tool button with the theme's picture for `name`, else `icon` (or the style's `icon`).
+    QToolButton *button(const char *name, const QString &hint, const QIcon &icon);
     QToolButton *button(const char *name, const QString &hint, int icon);
     void attachReport();
     void choosePage(int index);
@@ -110,6 +113,7 @@ private:
     TReportPreview *mPreview;
     QComboBox *mPages;
     QLabel *mPageLabel;
+    QLabel *mZoomLabel; // the zoom in use, "87%"
     QMenu *mExportMenu;
     FileChooser mChooser;
     QString mFindText;   // as typed

@@ -204,4 +204,9 @@ void TReportPreview::relayout() {
     const double s = scale();
     mSheet->resize(int(units.width() * s) + 2 * kMargin, int(units.height() * s) + 2 * kMargin);
     mSheet->update();
+    // Page width and whole page change with the control's size.
+    if (s != mShownScale) {
+        mShownScale = s;
+        Q_EMIT zoomChanged();
+    }
 }

@@ -60,7 +60,7 @@ public:
 Q_SIGNALS:
     // The shown page changed (from 1).
     void pageChanged(int page);
-    // The zoom mode or percentage changed.
+    // The zoom mode or the scale in use changed.
     void zoomChanged();
 
 protected:
@@ -79,5 +79,6 @@ private:
     int mPage = 0;
     ZoomMode mMode = ZoomMode::PageWidth;
     int mPercent = 100;
+    double mShownScale = 0;
     std::optional<ReportMatch> mMatch;
 };

@@ -217,12 +217,17 @@ ReportTextLayout layoutText(const ReportTextView &view, const QRectF &room) {
     layout.pixelSize = attempt.pixelSize;
     layout.ascent = attempt.ascent;
     layout.descent = attempt.descent;
+    // Smaller text keeps the baseline it had at its size where the box has the height, so that
+    // it stays in line with the texts beside it.
+    const double fullAscent = attempt.ascent * view.font.pixelSize() / attempt.pixelSize;
+    const double lower = std::clamp(fullAscent - attempt.ascent, 0.0,
+                                    std::max(0.0, layout.box.height() - attempt.height()));
     for (qsizetype i = 0; i < attempt.lines.size(); ++i) {
         const double width = attempt.widths[std::size_t(i)];
         layout.lines.push_back(
             {attempt.lines.at(i),
              QPointF(alignedLeft(view.alignment, layout.box, width),
-                     layout.box.top() + attempt.step * double(i) + attempt.ascent),
+                     layout.box.top() + lower + attempt.step * double(i) + attempt.ascent),
              width});
     }
     return layout;

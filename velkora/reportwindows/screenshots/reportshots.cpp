@@ -99,6 +99,7 @@ void clickTool(TPreviewForm &form, const char *name) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velkora"));
     installRussian(app);
     // The report opens after every full read, without a question and without the monitor.
     ShotSession session(argc, argv, "velkora-report-screenshots HOME OUTPUT_FOLDER",

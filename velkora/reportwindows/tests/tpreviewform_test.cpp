@@ -390,6 +390,7 @@ TEST_F(PreviewForm, ZoomButtonsStepThroughTheMenusPercentages) {
     EXPECT_FALSE(child<QToolButton>("PageWidthBtn")->isChecked());
     click("ZoomInBtn");
     EXPECT_NEAR(preview->percent(), 150, 0.01);
+    EXPECT_EQ(child<QLabel>("ZoomLabel")->text(), "150%");
     click("ZoomInBtn");
     click("ZoomInBtn");
     EXPECT_NEAR(preview->percent(), 200, 0.01); // the largest stays
@@ -445,6 +446,8 @@ TEST_P(PageWidth, IsTheFirstZoomAtAnyWindowSize) {
     EXPECT_LE(preview->widget()->width(), room);
     EXPECT_GE(preview->widget()->width(), room - 8);
     EXPECT_NEAR(preview->scale(), (room - 24.0) / 794.0, 1.0 / 794.0);
+    EXPECT_EQ(form.findChild<QLabel *>("ZoomLabel")->text(),
+              QString::number(std::lround(preview->percent())) + '%');
     form.resize(GetParam().size / 2);
     QApplication::processEvents();
     EXPECT_LE(preview->widget()->width(), preview->viewport()->width());

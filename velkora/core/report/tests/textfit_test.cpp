@@ -86,6 +86,15 @@ TEST_P(TextFit, DrawsInsideTheBox) {
 INSTANTIATE_TEST_SUITE_P(Views, TextFit, testing::ValuesIn(kFitCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A value made smaller stays on the baseline of the texts in its row.
+TEST(TextFit, SmallerTextKeepsItsRowsBaseline) {
+    const ReportTextLayout shrunk =
+        layoutText(textView({0, 0, 150, 18}, {"Реле 1: управление нагрузкой"}, 10));
+    const ReportTextLayout label = layoutText(textView({0, 0, 150, 18}, {"Реле 1"}, 10));
+    ASSERT_LT(shrunk.pixelSize, label.pixelSize);
+    EXPECT_NEAR(shrunk.lines[0].origin.y(), label.lines[0].origin.y(), 0.05);
+}
+
 TEST(TextFit, AutoSizedViewGrowsNoFurtherThanItsRoomThenShrinks) {
     ReportTextView view = textView({100, 100, 20, 18}, {"Реле 2: управление нагрузкой"}, 10);
     view.autoSize = true;
