@@ -1,13 +1,13 @@
 #include "velkora/core/report/builder/reportbuilder.h"
 
-#include "common/description/answerlines.h"
 #include "common/pathci.h"
 #include "valfmt/valfmt.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/stream/layoutreader.h"
 #include "velkora/core/report/builder/pagedecoration.h"
 #include "velkora/core/report/builder/ratioscaling.h"
 #include "velkora/core/report/builder/reportviewbridge.h"
+#include "common/description/answerlines.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/stream/layoutreader.h"
 
 #include <QFile>
 #include <QFileInfo>
