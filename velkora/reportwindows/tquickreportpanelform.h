@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class MdiFill;
 class ModuleTable;
 class QMdiArea;
 class QProgressBar;
@@ -23,7 +24,7 @@ struct ReportPanelHooks {
 
 // The hidden report panel: it lives as long as the main window, builds reports with the report
 // builder, shows the builder's messages and the wait box, and hands each report to a new preview
-// window in the main window's client area.
+// window that fills the main window's client area and follows its size.
 class TQuickReportPanelForm : public QWidget, private ReportBuildHost {
     Q_OBJECT
 
@@ -71,6 +72,7 @@ private:
     QString mHome;
     ModuleTable &mModules;
     QPointer<QMdiArea> mArea;
+    MdiFill *mFill = nullptr; // a child of the area
     ReportPanelHooks mHooks;
     ReportBuilder::Clock mClock;
     FileChooser mChooser;

@@ -72,10 +72,20 @@ struct ViewWriter {
     }
 };
 
-// Reads what the writer wrote; false at the first value no report has.
+// Since version 2, after the pages: what the report is of. The moment is local time in ISO 8601
+// with milliseconds, empty when unknown.
+void writeInfo(QDataStream &out, const ReportInfo &info) {
+    out << info.meterType << info.identifier
+        << (info.moment.isValid() ? info.moment.toString(Qt::ISODateWithMs) : QString())
+        << quint32(info.pageTitles.size());
+    for (const QString &title : info.pageTitles)
+        out << title;
+}
+
+// Reads what the writer of `version` wrote; false at the first value no report has.
 class PayloadReader {
 public:
-    explicit PayloadReader(QDataStream &in) : mIn(in) {}
+    PayloadReader(QDataStream &in, quint16 version) : mIn(in), mVersion(version) {}
 
     bool report(Report &report);
 
@@ -84,9 +94,11 @@ private:
     bool view(std::vector<ReportView> &views);
     bool text(ReportTextView &view);
     bool shape(ReportShapeView &view);
+    bool info(ReportInfo &info);
     bool ok() const { return mIn.status() == QDataStream::Ok; }
 
     QDataStream &mIn;
+    quint16 mVersion;
 };
 
 bool PayloadReader::report(Report &report) {
@@ -98,7 +110,26 @@ bool PayloadReader::report(Report &report) {
     for (ReportPage &p : report.pages)
         if (!page(p))
             return false;
-    return true;
+    return mVersion < 2 || info(report.info);
+}
+
+bool PayloadReader::info(ReportInfo &info) {
+    QString moment;
+    quint32 titles = 0;
+    mIn >> info.meterType >> info.identifier >> moment >> titles;
+    if (!ok() || titles > kMaxPages)
+        return false;
+    if (!moment.isEmpty()) {
+        info.moment = QDateTime::fromString(moment, Qt::ISODateWithMs);
+        if (!info.moment.isValid())
+            return false;
+    }
+    for (quint32 i = 0; i < titles && ok(); ++i) {
+        QString title;
+        mIn >> title;
+        info.pageTitles.append(title);
+    }
+    return ok();
 }
 
 bool PayloadReader::page(ReportPage &page) {
@@ -200,7 +231,7 @@ QString errorText(Error error) {
     return {};
 }
 
-QByteArray encode(const Report &report) {
+QByteArray encode(const Report &report, quint16 version) {
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
@@ -212,10 +243,12 @@ QByteArray encode(const Report &report) {
             for (const ReportView &view : page.views)
                 std::visit(ViewWriter{out}, view);
         }
+        if (version >= 2)
+            writeInfo(out, report.info);
     }
     QByteArray file(kSignature, sizeof kSignature);
     QDataStream header(&file, QIODevice::Append);
-    header << kVersion << quint32(payload.size()) << crc32(payload);
+    header << version << quint32(payload.size()) << crc32(payload);
     return file + payload;
 }
 
@@ -236,7 +269,7 @@ std::variant<Report, Error> decode(const QByteArray &bytes) {
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
     Report report;
-    if (!PayloadReader(in).report(report) || !in.atEnd())
+    if (!PayloadReader(in, version).report(report) || !in.atEnd())
         return Error::Damaged;
     return report;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -85,8 +86,21 @@ struct ReportPage {
     QSize sizeInUnits() const;
 };
 
+// What a report is of: the meter type, the meter's identifier (empty when the readout had none),
+// the moment the report was made and one title per page. The preview shows them in its title
+// and page selector, and save dialogs build the suggested file name from them; a report saved
+// by an older program may have none of them (an invalid moment, no titles).
+struct ReportInfo {
+    QString meterType;
+    QString identifier;
+    QDateTime moment;
+    QStringList pageTitles;
+    bool operator==(const ReportInfo &) const = default;
+};
+
 struct Report {
     QString title;
+    ReportInfo info;
     std::vector<ReportPage> pages;
     bool operator==(const Report &) const = default;
 };

@@ -151,6 +151,8 @@ ReportBuildResult ReportBuild::run(const QStringList &answerLines) {
         }
         mHost.setProgress(reader.position());
     }
+    mResult.report.info = {mType, mDecoration.deviceAddress, mDecoration.moment,
+                           mResult.pageTitles};
     mHost.resetProgress(0);
     mHost.hideWaitBox();
     return std::move(mResult);
@@ -276,5 +278,6 @@ BuiltReport ReportBuilder::emptyReport(const QString &meterType) const {
     decoration.addFooter(page);
     result.report.pages.push_back(std::move(page));
     result.pageTitles.append(title);
+    result.report.info = {meterType, {}, decoration.moment, result.pageTitles};
     return result;
 }

@@ -91,8 +91,9 @@ TEST(ReportTextLayout, AutoSizeGrowsAwayFromTheAlignedEdge) {
 }
 
 TEST(ReportTextLayout, WordWrapBreaksLongLinesIntoTheWidth) {
-    ReportTextView view = textView({0, 0, 120, 100}, {"01.01 графики: 01 02 03 04 05 06 07"}, 12);
-    EXPECT_EQ(layoutText(view).lines.size(), 1u);
+    ReportTextView view = textView({0, 0, 120, 20}, {"01.01 графики: 01 02 03 04 05 06 07"}, 12);
+    EXPECT_EQ(layoutText(view).lines.size(), 1u); // one line high: made smaller, not wrapped
+    view.rect.setHeight(100);
     view.wordWrap = true;
     const ReportTextLayout layout = layoutText(view);
     ASSERT_GE(layout.lines.size(), 2u);

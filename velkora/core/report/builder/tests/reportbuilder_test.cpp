@@ -2,6 +2,7 @@
 
 #include "builderhome.h"
 #include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/report/builder/pagedecoration.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +200,24 @@ TEST_F(Builder, EveryPageHasItsHeaderAndFooterAndElementsMoveBelowIt) {
     EXPECT_EQ(std::get<ReportLineView>(views[3]).rect, QRect(20, 75, 710, 10));
     EXPECT_EQ(std::get<ReportLineView>(views[4]).rect, QRect(20, 1040, 710, 10));
     EXPECT_EQ(viewRect(views[7]), QRect(120, 280, 120, 19));
+}
+
+// The report says what it is of; a report saved without that (an older file) tells the same
+// through its pages' headers and footers.
+TEST_F(Builder, ReportSaysWhatItIsOfAndItsPagesTellTheSame) {
+    home.writeDescription(kType, "[DATA]\nIDEN=IDPAS\n");
+    home.writeLayout(kType, reportLayout({"Служебные параметры", "Энергия"}, label("", 2)));
+    const auto result = build({"IDPAS(41000123)"});
+    ASSERT_TRUE(std::holds_alternative<BuiltReport>(result));
+    const Report &report = std::get<BuiltReport>(result).report;
+    const ReportInfo expected{kType, "41000123", fixedMoment(), {"Служебные параметры", "Энергия"}};
+    EXPECT_EQ(report.info, expected);
+    EXPECT_EQ(PageDecoration::infoFromPages(report), expected);
+
+    Report undecorated = report;
+    std::get<ReportTextView>(undecorated.pages[1].views[2]).rect.translate(1, 0);
+    EXPECT_TRUE(PageDecoration::infoFromPages(undecorated).pageTitles.isEmpty());
+    EXPECT_EQ(PageDecoration::infoFromPages(Report{}), ReportInfo{});
 }
 
 TEST_F(Builder, ViewsAreDressedByTheirModules) {
