@@ -34,6 +34,20 @@ QStringList wrapped(const QString &line, const QFont &reference, double width) {
     return parts;
 }
 
+// The view's box from its edges: QRect::width() overflows on a rectangle spanning the int range.
+QRectF boxOf(const QRect &rect) {
+    return QRectF(rect.left(), rect.top(), double(rect.right()) - rect.left() + 1,
+                  double(rect.bottom()) - rect.top() + 1);
+}
+
+// The character height, within what a text can be drawn at (a damaged size reads as 10 points).
+double pixelSizeOf(const ReportFont &font) {
+    const double pixels = font.pixelSize();
+    if (!std::isfinite(pixels))
+        return ReportFont().pixelSize();
+    return std::clamp(pixels, 0.0, double(kLargestPixelSize));
+}
+
 double alignedLeft(ReportAlignment alignment, const QRectF &box, double width) {
     switch (alignment) {
     case ReportAlignment::Right:
@@ -62,17 +76,18 @@ QFont reportQFont(const ReportFont &font, int pixelSize) {
 
 ReportTextLayout layoutText(const ReportTextView &view) {
     ReportTextLayout layout;
-    layout.pixelSize = std::min<double>(view.font.pixelSize(), kLargestPixelSize);
+    layout.pixelSize = pixelSizeOf(view.font);
     const QFont reference = reportQFont(view.font, devicePixels(layout.pixelSize * kReference));
     const QFontMetricsF metrics(reference);
     const double ascent = metrics.ascent() / kReference;
-    const double step = view.font.lineStep();
+    const double step =
+        std::isfinite(view.font.size) ? view.font.lineStep() : ReportFont().lineStep();
 
+    QRectF box = boxOf(view.rect);
     QStringList lines;
     for (const QString &line : view.lines)
-        lines += view.wordWrap ? wrapped(line, reference, view.rect.width()) : QStringList{line};
+        lines += view.wordWrap ? wrapped(line, reference, box.width()) : QStringList{line};
 
-    QRectF box(view.rect);
     std::vector<double> widths;
     for (const QString &line : lines)
         widths.push_back(metrics.horizontalAdvance(line) / kReference);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 TEST(KxrFile, SavedReportLoadsAsTheSamePages) {
@@ -62,18 +65,14 @@ TEST_P(KxrDamage, IsRefusedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(Files, KxrDamage, testing::ValuesIn(kDamages),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A file whose checksum is right but whose content no report has (written by a faulty program)
-// is refused as well, without a huge allocation.
-TEST(KxrFile, ImpossibleCountsWithAValidChecksumAreRefused) {
-    Report report;
-    report.pages.resize(1);
-    QByteArray bytes = kxr::encode(report);
-    // The page's view count is the payload's last four bytes.
-    bytes.replace(bytes.size() - 4, 4, QByteArray("\x7f\xff\xff\xff", 4));
-    const QByteArray payload = bytes.mid(14);
-    // Re-sign the payload with its own checksum, as a faulty writer would.
-    const QByteArray resigned = kxr::encode(report).left(10);
-    QByteArray forged = resigned;
+// The file of `report` with its payload changed by `change`, signed with a valid checksum as a
+// faulty writer would sign it.
+QByteArray forged(const Report &report, const std::function<void(QByteArray &)> &change) {
+    QByteArray payload = kxr::encode(report).mid(14);
+    change(payload);
+    QByteArray file = kxr::encode(report).left(6);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.append(char((quint32(payload.size()) >> shift) & 0xFF));
     quint32 crc = 0xFFFFFFFFu;
     for (char c : payload) {
         crc ^= quint8(c);
@@ -82,11 +81,62 @@ TEST(KxrFile, ImpossibleCountsWithAValidChecksumAreRefused) {
     }
     crc ^= 0xFFFFFFFFu;
     for (int shift = 24; shift >= 0; shift -= 8)
-        forged.append(char((crc >> shift) & 0xFF));
-    forged += payload;
-    const auto decoded = kxr::decode(forged);
+        file.append(char((crc >> shift) & 0xFF));
+    return file + payload;
+}
+
+struct ForgedCase {
+    const char *name;
+    std::function<void(QByteArray &payload)> change;
+};
+
+// A page with one line view: the payload ends with its kind and left, top, width, height.
+Report oneLinePage() {
+    Report report;
+    report.pages.resize(1);
+    report.pages[0].views.push_back(ReportLineView{QRect(5, 6, 7, 8)});
+    return report;
+}
+
+void putInt(QByteArray &payload, qsizetype fromEnd, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        payload[payload.size() - fromEnd + i] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// Content no report has, with a valid checksum (written by a faulty program): refused without a
+// huge allocation and without arithmetic overflowing on it.
+const std::vector<ForgedCase> kForged = {
+    {"ImpossibleViewCount", [](QByteArray &p) { putInt(p, 4 + 17, 0x7fffffffu); }},
+    {"ViewLeftAtIntMax", [](QByteArray &p) { putInt(p, 16, 0x7fffffffu); }},
+    {"ViewWidthAtIntMax", [](QByteArray &p) { putInt(p, 8, 0x7fffffffu); }},
+    {"ViewTopAtIntMin", [](QByteArray &p) { putInt(p, 12, 0x80000000u); }},
+    {"SheetWiderThanTenMetres", [](QByteArray &p) { putInt(p, 17 + 4 + 1 + 4 + 4 + 4, 100001); }},
+};
+
+class KxrForged : public testing::TestWithParam<ForgedCase> {};
+
+TEST_P(KxrForged, IsRefusedAsDamaged) {
+    const QByteArray file = forged(oneLinePage(), GetParam().change);
+    ASSERT_TRUE(std::holds_alternative<Report>(kxr::decode(forged(oneLinePage(), [](auto &) {}))));
+    const auto decoded = kxr::decode(file);
     ASSERT_TRUE(std::holds_alternative<kxr::Error>(decoded));
     EXPECT_EQ(std::get<kxr::Error>(decoded), kxr::Error::Damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KxrForged, testing::ValuesIn(kForged),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A view spanning the whole int range (made by code, not by a file) is saved saturated instead of
+// overflowing QRect's width.
+TEST(KxrFile, ViewSpanningTheIntRangeIsSavedSaturated) {
+    Report report;
+    report.pages.resize(1);
+    report.pages[0].views.push_back(
+        ReportLineView{QRect(QPoint(-2000000000, 0), QPoint(2000000000, 10))});
+    const auto decoded = kxr::decode(kxr::encode(report));
+    ASSERT_TRUE(std::holds_alternative<Report>(decoded));
+    EXPECT_EQ(viewRect(std::get<Report>(decoded).pages[0].views[0]),
+              QRect(-kMaxReportCoordinate, 0, kMaxReportCoordinate, 11));
 }
 
 } // namespace
