@@ -95,6 +95,8 @@ std::optional<SettingsFile> SettingsFile::parse(QByteArrayView bytes) {
     int number = 0;
     for (QStringView line : QStringView(text).tokenize(QLatin1Char('\n'))) {
         ++number;
+        // A line kept as written keeps its end too ("x\r\r" must not come back as "x").
+        const QStringView asWritten = line;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.isEmpty() || (number == 1 && line == kHeader))
@@ -113,9 +115,9 @@ std::optional<SettingsFile> SettingsFile::parse(QByteArrayView bytes) {
         if (!comment)
             file.mUnparsed.append(number);
         if (current)
-            current->entries.append(Entry{{}, line.toString(), true});
+            current->entries.append(Entry{{}, asWritten.toString(), true});
         else
-            file.mPreamble.append(line.toString());
+            file.mPreamble.append(asWritten.toString());
     }
     return file;
 }

@@ -70,7 +70,8 @@ TEST_F(SettingsStoreTest, RewriteKeepsPlaceRemoveDropsOnlyThatValue) {
 TEST_F(SettingsStoreTest, UnreadableLinesAreReportedAndKeptOnRewrite) {
     SettingsStore::takeProblems();
     mStore.setValue(kUsers, u"good", QStringLiteral("1"));
-    const QByteArray damaged = "\"broken=\"x\n; a comment\n\"unterminated\"=\"y\n";
+    // A line ending in a stray CR is kept with it (found by the settings fuzz target).
+    const QByteArray damaged = "\"broken=\"x\n; a comment\n\"unterminated\"=\"y\n\r\r\nz\r\r\n";
     {
         QFile file(confPath());
         ASSERT_TRUE(file.open(QIODevice::Append));
@@ -80,7 +81,7 @@ TEST_F(SettingsStoreTest, UnreadableLinesAreReportedAndKeptOnRewrite) {
     const QList<SettingsProblem> problems = SettingsStore::takeProblems();
     ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(problems[0].kind, SettingsProblem::Kind::UnparsedLines);
-    EXPECT_EQ(problems[0].lines, (QList<int>{4, 6}));
+    EXPECT_EQ(problems[0].lines, (QList<int>{4, 6, 7, 8}));
     EXPECT_FALSE(problems[0].startedOnDefaults());
 
     ASSERT_TRUE(mStore.setValue(kUsers, u"good", QStringLiteral("3")));
