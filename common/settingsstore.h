@@ -82,8 +82,9 @@ public:
     // takeProblems()). For the program's start, before anything else reads the settings.
     std::optional<SettingsProblem> check(QStringView key) const;
 
-    // The problems met by every store of this process since the last call, oldest first; one
-    // entry per file and kind.
+    // The problems met by every store of this library copy since the last call, oldest first;
+    // one entry per file and kind. A module that links its own copy of the foundation (a system
+    // module) keeps its own list: the program calls check() at its start for its message.
     static QList<SettingsProblem> takeProblems();
 
 private:
