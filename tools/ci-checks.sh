@@ -23,6 +23,9 @@ out=$(cd "$1" && pwd)
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-20}
 skip=${CI_CHECKS_SKIP:-}
+# -O1 with line tables: quick to build, fast enough to run, readable sanitizer stack traces.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -50,7 +53,7 @@ sanitize_test_dirs=(common meterlink valfmt tools/metersim velkora/core/layouts/
 if [[ " $skip " != *" sanitize "* ]]; then
   san=$out/sanitize
   step "configure the sanitizer build ($san)"
-  cmake -S "$source" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$source" -B "$san" -G Ninja "${flags[@]}" \
     -DVELKORA_SANITIZE=ON -DVELKORA_TESTS=ON -DVELKORA_BENCHMARKS=OFF -DVELKORA_FUZZ=OFF \
     "${launcher[@]}" >/dev/null
   done_step "configure (sanitizers)"
@@ -78,7 +81,7 @@ fi
 if [[ " $skip " != *" fuzz "* ]]; then
   fz=$out/fuzz
   step "configure the fuzz build ($fz)"
-  CC=clang CXX=clang++ cmake -S "$source" -B "$fz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S "$source" -B "$fz" -G Ninja "${flags[@]}" \
     -DVELKORA_FUZZ=ON -DVELKORA_TESTS=OFF -DVELKORA_BENCHMARKS=OFF -DVELKORA_SANITIZE=OFF \
     "${launcher[@]}" >/dev/null
   done_step "configure (fuzz)"
