@@ -98,6 +98,10 @@ METERLINK_API MlB16 SetPortOpen(const QByteArray &device) {
     return withEngine16([&](TIECForm &e) { return e.openPort(cp1251::decode(device)); });
 }
 
+METERLINK_API std::int32_t PortRefusedSettings() {
+    return gDriver ? gDriver->engine.refusedSettings() : 0;
+}
+
 METERLINK_API MlB16 SetPortClose() {
     return withEngine16([](TIECForm &e) { return e.closePort(); });
 }

@@ -57,6 +57,9 @@ bool TIECForm::closePort() {
 }
 
 void TIECForm::PortOpen(int errorCode) {
+    // Bytes left in the input queue (the end of an earlier session, a killed run) are no answer.
+    if (errorCode == 0)
+        mPort.discardInput();
     raise(EvPortOpened, errorCode);
     if (errorCode != 0)
         return;
@@ -187,6 +190,9 @@ bool TIECForm::sendChecked(FrameKind kind, const QByteArray &frame) {
 }
 
 bool TIECForm::sendSignOn(const QByteArray &address) {
+    // Stale bytes (the ETX and check of an earlier readout, noise while an optical head wakes the
+    // meter) must not stand in front of the identification.
+    mPort.discardInput();
     return sendExpectingAnswer(FrameKind::SignOn, "/?" + address + "!\r\n");
 }
 
@@ -251,6 +257,9 @@ bool TIECForm::sendWriteCommand(const QByteArray &dataSet) {
 }
 
 bool TIECForm::sendCommand(const QByteArray &text, bool addCheck) {
+    // A quick read frame begins with a sign-on.
+    if (text.startsWith("/?"))
+        mPort.discardInput();
     return sendExpectingAnswer(FrameKind::Raw, addCheck ? iec::withCheck(text, mCheckCode) : text);
 }
 

@@ -71,6 +71,8 @@ public:
     QString deviceName() const { return mDeviceName; }
     bool openPort(const QString &device);
     bool closePort();
+    // The line settings the open device refused (MeterlinkRefusedSetting bits).
+    int refusedSettings() const { return mPort.isOpen() ? mPort.refusedSettings() : 0; }
     bool setStartBaudRate(int index);
     bool setPortBaudRate(int index);
     bool setDataBits(int bits);
@@ -150,6 +152,7 @@ private:
     void waitReaction();
 
     // Receiving.
+    void skipToIdentification();
     void classify();
     void handle(Notification notification);
     void onSignOnAnswer();

@@ -71,10 +71,27 @@ void TIECForm::PortData(int count) {
             mEchoPending = false;
         }
     }
+    if (mFrameKind == FrameKind::SignOn)
+        skipToIdentification();
+    // The whole chunk, noise included, is shown in the monitor.
     if (!forwarded)
         raise(EvChunkReceived, 0, nulToDc3(chunk));
     mLastReceive = mClock.now();
     classify();
+}
+
+void TIECForm::skipToIdentification() {
+    // IEC 62056-21: the identification message begins with '/' and holds no other '/'. Bytes in
+    // front of its '/' (line noise as an optical head wakes the meter, the end of an earlier
+    // answer) are not part of it; bytes without any '/' are judged as an answer as they stand.
+    const qsizetype start = mReceive.lastIndexOf('/');
+    if (start > 0)
+        mReceive.remove(0, start);
+    // The echo of the sign-on behind the noise: a request, never the meter's answer.
+    if (!mLastSent.isEmpty() && mReceive.startsWith(mLastSent)) {
+        mReceive.remove(0, mLastSent.size());
+        mEchoPending = false;
+    }
 }
 
 void TIECForm::classify() {

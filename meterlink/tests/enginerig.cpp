@@ -76,6 +76,11 @@ QByteArray ScriptedPort::read(int count) {
     return out;
 }
 
+void ScriptedPort::discardInput() {
+    ++discards;
+    mPending.clear();
+}
+
 void ScriptedPort::deliver(const QByteArray &bytes, int announce) {
     mPending.append(bytes);
     mEvents->PortData(announce < 0 ? int(bytes.size()) : announce);

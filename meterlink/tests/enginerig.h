@@ -37,12 +37,19 @@ public:
     void setDtr(bool on) override { dtr = on; }
     bool sendByte(char byte) override;
     QByteArray read(int count) override;
+    void discardInput() override;
+    int refusedSettings() const override { return refused; }
 
     // The meter's side: make bytes available and announce `announce` of them (default: all).
     void deliver(const QByteArray &bytes, int announce = -1);
+    // Bytes waiting in the input queue unannounced (left from an earlier session).
+    void leaveInQueue(const QByteArray &bytes) { mPending.append(bytes); }
+    qsizetype waiting() const { return mPending.size(); }
     void lineError(int mask) { mEvents->PortErrorSignal(mask); }
 
     int openResult = 0;
+    int refused = 0;          // what refusedSettings() reports
+    int discards = 0;         // calls of discardInput()
     int failWritesAfter = -1; // bytes accepted before every send fails; -1 never
     int dataBits = 7;
     Parity parity = Parity::Even;

@@ -3,6 +3,8 @@
 #include "velkora/core/report/savebytes.h"
 
 #include <QDataStream>
+
+#include <optional>
 #include <QFile>
 
 #include <array>
@@ -19,6 +21,7 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 constexpr quint32 kMaxPages = 10000;
 constexpr quint32 kMaxViews = 100000;
 constexpr quint32 kMaxLines = 100000;
+constexpr qint32 kMaxSheet = 100000; // tenths of a millimetre: a sheet of 10 m
 
 enum ViewKind : quint8 { TextKind = 1, LineKind = 2, ShapeKind = 3 };
 
@@ -40,12 +43,22 @@ quint32 crc32(QByteArrayView bytes) {
 }
 
 void writeRect(QDataStream &out, const QRect &rect) {
-    out << qint32(rect.x()) << qint32(rect.y()) << qint32(rect.width()) << qint32(rect.height());
+    // From the edges in 64 bits: QRect::width() overflows on a rectangle spanning the int range.
+    out << qint32(saturatedCoordinate(rect.left())) << qint32(saturatedCoordinate(rect.top()))
+        << qint32(saturatedCoordinate(qint64(rect.right()) - rect.left() + 1))
+        << qint32(saturatedCoordinate(qint64(rect.bottom()) - rect.top() + 1));
 }
 
-QRect readRect(QDataStream &in) {
+bool isCoordinate(qint32 value) {
+    return value >= -kMaxReportCoordinate && value <= kMaxReportCoordinate;
+}
+
+// Nothing when a value lies beyond any report (kMaxReportCoordinate).
+std::optional<QRect> readRect(QDataStream &in) {
     qint32 x = 0, y = 0, w = 0, h = 0;
     in >> x >> y >> w >> h;
+    if (!isCoordinate(x) || !isCoordinate(y) || !isCoordinate(w) || !isCoordinate(h))
+        return std::nullopt;
     return QRect(x, y, w, h);
 }
 
@@ -138,7 +151,7 @@ bool PayloadReader::page(ReportPage &page) {
     quint32 views = 0;
     mIn >> paper >> width >> height >> bin >> orientation >> views;
     if (!ok() || orientation > ReportPage::Landscape || width <= 0 || height <= 0 ||
-        views > kMaxViews)
+        width > kMaxSheet || height > kMaxSheet || views > kMaxViews)
         return false;
     page.paperSize = paper;
     page.width = width;
@@ -154,7 +167,10 @@ bool PayloadReader::page(ReportPage &page) {
 bool PayloadReader::view(std::vector<ReportView> &views) {
     quint8 kind = 0;
     mIn >> kind;
-    const QRect rect = readRect(mIn);
+    const std::optional<QRect> read = readRect(mIn);
+    if (!read)
+        return false;
+    const QRect rect = *read;
     switch (kind) {
     case TextKind: {
         ReportTextView text;

@@ -66,6 +66,15 @@ using ReportView = std::variant<ReportTextView, ReportLineView, ReportShapeView>
 // The position and size of any view.
 QRect viewRect(const ReportView &view);
 
+// Every view of a report lies within +-kMaxReportCoordinate report units (about 260 m) in position
+// and size, so that no arithmetic on its rectangle can overflow. Only a damaged layout or file
+// holds more: the builder saturates such values, the saved-report reader refuses them.
+inline constexpr int kMaxReportCoordinate = 1'000'000;
+// `value` brought into +-kMaxReportCoordinate.
+int saturatedCoordinate(qint64 value);
+// A view's rectangle from any position and size, each saturated.
+QRect saturatedRect(qint64 left, qint64 top, qint64 width, qint64 height);
+
 struct ReportPage {
     enum Orientation { Portrait, Landscape };
 

@@ -42,6 +42,20 @@ QStringList wrapped(const QString &line, const QFont &reference, double width, W
     return parts;
 }
 
+// The view's box from its edges: QRect::width() overflows on a rectangle spanning the int range.
+QRectF boxOf(const QRect &rect) {
+    return QRectF(rect.left(), rect.top(), double(rect.right()) - rect.left() + 1,
+                  double(rect.bottom()) - rect.top() + 1);
+}
+
+// The character height, within what a text can be drawn at (a damaged size reads as 10 points).
+double pixelSizeOf(const ReportFont &font) {
+    const double pixels = font.pixelSize();
+    if (!std::isfinite(pixels))
+        return ReportFont().pixelSize();
+    return std::clamp(pixels, 0.0, double(kLargestPixelSize));
+}
+
 double alignedLeft(ReportAlignment alignment, const QRectF &box, double width) {
     switch (alignment) {
     case ReportAlignment::Right:
@@ -85,7 +99,8 @@ struct Attempt {
 
 Attempt measured(const ReportTextView &view, double points, Wrap wrap, double wrapWidth) {
     ReportFont font = view.font;
-    font.size = points;
+    // A size that is no number (a damaged file) reads as the default size.
+    font.size = std::isfinite(points) ? points : ReportFont().size;
     Attempt attempt;
     attempt.pixelSize = std::min<double>(font.pixelSize(), kLargestPixelSize);
     attempt.reference = reportQFont(font, devicePixels(attempt.pixelSize * kReference));
@@ -103,7 +118,7 @@ Attempt measured(const ReportTextView &view, double points, Wrap wrap, double wr
 // The largest box the text of `view` may take: its own box, or for an auto-sized view the box
 // grown away from its aligned edge (both ways when centred) and downwards, as far as `limit`.
 QRectF largestBox(const ReportTextView &view, const QRectF &limit) {
-    const QRectF own(view.rect);
+    const QRectF own = boxOf(view.rect);
     if (!view.autoSize)
         return own;
     const QRectF room =
@@ -128,7 +143,7 @@ QRectF largestBox(const ReportTextView &view, const QRectF &limit) {
 
 // The box of an auto-sized view grown to `attempt`'s text, within `largest`.
 QRectF grownBox(const ReportTextView &view, const Attempt &attempt, const QRectF &largest) {
-    QRectF box(view.rect);
+    QRectF box = boxOf(view.rect);
     const double grow = std::max(0.0, attempt.widest() - box.width());
     if (view.alignment == ReportAlignment::Right)
         box.setLeft(box.left() - grow);

@@ -1,13 +1,13 @@
 #include "velkora/core/report/builder/reportbuilder.h"
 
+#include "common/description/answerlines.h"
 #include "common/pathci.h"
 #include "valfmt/valfmt.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/stream/layoutreader.h"
 #include "velkora/core/report/builder/pagedecoration.h"
 #include "velkora/core/report/builder/ratioscaling.h"
 #include "velkora/core/report/builder/reportviewbridge.h"
-#include "common/description/answerlines.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/stream/layoutreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,9 +200,12 @@ void ReportBuild::convert(TLEElement &element) {
     if (index < 0)
         return;
     const ElementModule &module = mModules.at(index);
-    TLEBounds moved = element.bounds();
-    moved.left += kElementShiftX;
-    moved.top += kElementShiftY;
+    // Saturated: a damaged layout's huge position or size must not overflow here or in the
+    // element's module.
+    const TLEBounds b = element.bounds();
+    const TLEBounds moved{saturatedCoordinate(qint64(b.left) + kElementShiftX),
+                          saturatedCoordinate(qint64(b.top) + kElementShiftY),
+                          saturatedCoordinate(b.width), saturatedCoordinate(b.height)};
     element.setBounds(moved);
     std::optional<ReportView> view = viewOf(module, element, module.getQRType());
     if (!view)
@@ -222,7 +225,7 @@ void ReportBuild::convert(TLEElement &element) {
 std::optional<ReportView> ReportBuild::viewOf(const ElementModule &module, TLEElement &element,
                                               int kind) {
     const TLEBounds &b = element.bounds();
-    const QRect rect(b.left, b.top, b.width, b.height);
+    const QRect rect = saturatedRect(b.left, b.top, b.width, b.height);
     if (kind == rkLine || kind == rkLines) {
         ReportTextView view;
         view.rect = rect;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 TEST(KxrFile, SavedReportLoadsAsTheSamePages) {
@@ -98,6 +101,52 @@ TEST(KxrFile, ImpossibleCountsWithAValidChecksumAreRefused) {
     EXPECT_EQ(std::get<kxr::Error>(decoded), kxr::Error::Damaged);
 }
 
+// The version-1 file of `report` with its payload changed by `change`, signed with a valid
+// checksum as a faulty writer would sign it (version 1: the payload ends with the last page).
+QByteArray forged(const Report &report, const std::function<void(QByteArray &)> &change) {
+    QByteArray payload = kxr::encode(report, 1).mid(14);
+    change(payload);
+    return signedFile(payload, 1);
+}
+
+struct ForgedCase {
+    const char *name;
+    std::function<void(QByteArray &payload)> change;
+};
+
+// A page with one line view: the payload ends with its kind and left, top, width, height.
+Report oneLinePage() {
+    Report report;
+    report.pages.resize(1);
+    report.pages[0].views.push_back(ReportLineView{QRect(5, 6, 7, 8)});
+    return report;
+}
+
+void putInt(QByteArray &payload, qsizetype fromEnd, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        payload[payload.size() - fromEnd + i] = char((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// Content no report has, with a valid checksum (written by a faulty program): refused without a
+// huge allocation and without arithmetic overflowing on it.
+const std::vector<ForgedCase> kForged = {
+    {"ImpossibleViewCount", [](QByteArray &p) { putInt(p, 4 + 17, 0x7fffffffu); }},
+    {"ViewLeftAtIntMax", [](QByteArray &p) { putInt(p, 16, 0x7fffffffu); }},
+    {"ViewWidthAtIntMax", [](QByteArray &p) { putInt(p, 8, 0x7fffffffu); }},
+    {"ViewTopAtIntMin", [](QByteArray &p) { putInt(p, 12, 0x80000000u); }},
+    {"SheetWiderThanTenMetres", [](QByteArray &p) { putInt(p, 17 + 4 + 1 + 4 + 4 + 4, 100001); }},
+};
+
+class KxrForged : public testing::TestWithParam<ForgedCase> {};
+
+TEST_P(KxrForged, IsRefusedAsDamaged) {
+    const QByteArray file = forged(oneLinePage(), GetParam().change);
+    ASSERT_TRUE(std::holds_alternative<Report>(kxr::decode(forged(oneLinePage(), [](auto &) {}))));
+    const auto decoded = kxr::decode(file);
+    ASSERT_TRUE(std::holds_alternative<kxr::Error>(decoded));
+    EXPECT_EQ(std::get<kxr::Error>(decoded), kxr::Error::Damaged);
+}
+
 // Files of the first version hold only the pages; they still load, saying nothing of the
 // report.
 TEST(KxrFile, FirstVersionFileLoadsWithoutWhatTheReportIsOf) {
@@ -135,6 +184,22 @@ TEST(KxrFile, WhatTheReportIsOfIsKeptAndAWrongMomentRefused) {
     const auto refused = kxr::decode(signedFile(payload, kxr::kVersion));
     ASSERT_TRUE(std::holds_alternative<kxr::Error>(refused));
     EXPECT_EQ(std::get<kxr::Error>(refused), kxr::Error::Damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KxrForged, testing::ValuesIn(kForged),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A view spanning the whole int range (made by code, not by a file) is saved saturated instead of
+// overflowing QRect's width.
+TEST(KxrFile, ViewSpanningTheIntRangeIsSavedSaturated) {
+    Report report;
+    report.pages.resize(1);
+    report.pages[0].views.push_back(
+        ReportLineView{QRect(QPoint(-2000000000, 0), QPoint(2000000000, 10))});
+    const auto decoded = kxr::decode(kxr::encode(report));
+    ASSERT_TRUE(std::holds_alternative<Report>(decoded));
+    EXPECT_EQ(viewRect(std::get<Report>(decoded).pages[0].views[0]),
+              QRect(-kMaxReportCoordinate, 0, kMaxReportCoordinate, 11));
 }
 
 } // namespace

@@ -220,6 +220,27 @@ TEST_F(Builder, ReportSaysWhatItIsOfAndItsPagesTellTheSame) {
     EXPECT_EQ(PageDecoration::infoFromPages(Report{}), ReportInfo{});
 }
 
+// A damaged layout with positions and sizes at the ends of the int range: the views are placed at
+// the saturated values instead of overflowing (which the sanitizer build would stop at).
+TEST_F(Builder, HugeElementGeometryIsSaturated) {
+    const QString huge = "object LEShape1: TLEShape\n  Tag = 1\n  Left = 2147483647\n"
+                         "  Top = -2147483648\n  Width = 2147483647\n  Height = 2147483647\n"
+                         "end\n"
+                         "object LELabel1: TLELabel\n  Tag = 1\n  Left = 2147483630\n"
+                         "  Top = 2147483600\n  Width = 2147483647\n  Height = 19\n"
+                         "  Caption = 'x'\n  SSeparator = #0\nend\n";
+    home.writeLayout(kType, reportLayout({"П"}, huge));
+    const auto result = build({});
+    ASSERT_TRUE(std::holds_alternative<BuiltReport>(result));
+    const auto &views = std::get<BuiltReport>(result).report.pages[0].views;
+    ASSERT_EQ(views.size(), 9u);
+    EXPECT_EQ(viewRect(views[7]), QRect(kMaxReportCoordinate, -kMaxReportCoordinate,
+                                        kMaxReportCoordinate, kMaxReportCoordinate));
+    const QRect label = viewRect(views[8]);
+    EXPECT_EQ(label.left(), kMaxReportCoordinate);
+    EXPECT_EQ(label.top(), kMaxReportCoordinate);
+}
+
 TEST_F(Builder, ViewsAreDressedByTheirModules) {
     home.writeLayout(
         kType, reportLayout(
