@@ -209,7 +209,7 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
     for (const T_Password &meter : split.meters) {
         const QStringList lines = dcutemplates::linesOf(meter.CList);
         const MeterDescription description = descriptionOf(mHome, meter.MType);
-        const ReadOutput read{mSummary.port, meter.MType, readIdentifier(description, lines),
+        const ReadOutput read{mSummary.port, meter.MType, meterIdentifier(description, lines),
                               lines, {}};
         QJsonObject json = readJson(description, read);
         json.insert(QStringLiteral("number"), meter.Number);

@@ -102,7 +102,7 @@ Attempt measured(const ReportTextView &view, double points, Wrap wrap, double wr
     // A size that is no number (a damaged file) reads as the default size.
     font.size = std::isfinite(points) ? points : ReportFont().size;
     Attempt attempt;
-    attempt.pixelSize = std::min<double>(font.pixelSize(), kLargestPixelSize);
+    attempt.pixelSize = pixelSizeOf(font);
     attempt.reference = reportQFont(font, devicePixels(attempt.pixelSize * kReference));
     const QFontMetricsF metrics(attempt.reference);
     attempt.ascent = metrics.ascent() / kReference;
