@@ -161,7 +161,7 @@ TEST(Refusals, EmptyListsAndUnencodableRequestsSendNothing) {
     EXPECT_FALSE(r.engine.startCollectorWrite({}, true));
     EXPECT_FALSE(r.engine.startListRead({QStringLiteral("A(\u4e2d)")}, "", ""));
     EXPECT_TRUE(r.port.frames.empty());
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
 }
 
 TEST(Refusals, SingleListFramesNeedASession) {
@@ -176,7 +176,7 @@ TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle) {
     EngineRig r;
     r.port.failWritesAfter = 2;
     EXPECT_FALSE(r.engine.startReadout("", true));
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
     EXPECT_TRUE(r.engine.isIdle());
     EXPECT_FALSE(r.port.rts); // back to listening
     // The two bytes that left are on the line; no event claims a frame was sent.
@@ -193,12 +193,12 @@ TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer) {
     r.log.clear();
     r.advance(3000);
     EXPECT_EQ(r.log, (std::vector<std::string>{"BAUD 300", "E520 0"}));
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
 }
 
 TEST(Refusals, OptionSelectWithIndexAbove9) {
     EngineRig r;
-    EXPECT_FALSE(r.engine.sendOptionSelect(TIECForm::FrameKind::ReadoutSelect, 10, true));
+    EXPECT_FALSE(r.engine.sendOptionSelect(SessionEngine::FrameKind::ReadoutSelect, 10, true));
     EXPECT_TRUE(r.port.frames.empty());
 }
 

@@ -100,7 +100,7 @@ void ManualClock::advance(qint64 ms) {
     if (mDeadline >= 0 && mDeadline <= target) {
         mNow = mDeadline;
         mDeadline = -1;
-        mEvents->Timer1Timer();
+        mEvents->answerTimerExpired();
         runDeferred();
     }
     mNow = qMax(mNow, target);

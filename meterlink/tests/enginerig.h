@@ -11,7 +11,7 @@
 #include "meterlink/iecframe.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -103,7 +103,7 @@ public:
     std::vector<std::string> monitor;
     ScriptedPort port{log};
     ManualClock clock;
-    TIECForm engine;
+    SessionEngine engine;
     bool bcc = true;
     // Called for event 200 to fill the password text; the default leaves it unchanged.
     std::function<void(QByteArray &)> onAskPassword;

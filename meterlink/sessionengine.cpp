@@ -1,10 +1,10 @@
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
 #include "meterlink/speedtable.h"
 
-TIECForm::TIECForm(LinkPort &port, LinkClock &clock, EventSink sink)
+SessionEngine::SessionEngine(LinkPort &port, LinkClock &clock, EventSink sink)
     : mPort(port), mClock(clock), mSink(std::move(sink)) {
     mPort.setEvents(this);
     mClock.setEvents(this);
@@ -14,7 +14,7 @@ TIECForm::TIECForm(LinkPort &port, LinkClock &clock, EventSink sink)
     mPort.setStopBits(LinkPort::StopBits::One);
 }
 
-TIECForm::~TIECForm() {
+SessionEngine::~SessionEngine() {
     mClock.stopAnswerTimer();
     mPort.close();
     mPort.setEvents(nullptr);
@@ -23,7 +23,7 @@ TIECForm::~TIECForm() {
 
 // ---------------------------------------------------------------- events
 
-void TIECForm::raise(int code, int value, const QByteArray &text, QStringList *first,
+void SessionEngine::raise(int code, int value, const QByteArray &text, QStringList *first,
                      QStringList *second) {
     QByteArray copy = text;
     if (code == EvProtocolError)
@@ -32,14 +32,14 @@ void TIECForm::raise(int code, int value, const QByteArray &text, QStringList *f
         mSink(code, value, copy, first, second);
 }
 
-void TIECForm::raiseAndReadBack(int code, QByteArray &text) {
+void SessionEngine::raiseAndReadBack(int code, QByteArray &text) {
     if (mSink)
         mSink(code, 0, text, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- port settings
 
-bool TIECForm::openPort(const QString &device) {
+bool SessionEngine::openPort(const QString &device) {
     if (mMode != Mode::Idle)
         return false;
     if (mPort.isOpen()) {
@@ -52,11 +52,11 @@ bool TIECForm::openPort(const QString &device) {
     return true;
 }
 
-bool TIECForm::closePort() {
+bool SessionEngine::closePort() {
     return mPort.close();
 }
 
-void TIECForm::PortOpen(int errorCode) {
+void SessionEngine::PortOpen(int errorCode) {
     // Bytes left in the input queue (the end of an earlier session, a killed run) are no answer.
     if (errorCode == 0)
         mPort.discardInput();
@@ -67,7 +67,7 @@ void TIECForm::PortOpen(int errorCode) {
     setRtsIdle();
 }
 
-bool TIECForm::setStartBaudRate(int index) {
+bool SessionEngine::setStartBaudRate(int index) {
     if (!speedtable::isValid(index))
         return false;
     mStartSpeed = index;
@@ -77,7 +77,7 @@ bool TIECForm::setStartBaudRate(int index) {
     return true;
 }
 
-bool TIECForm::setPortBaudRate(int index) {
+bool SessionEngine::setPortBaudRate(int index) {
     if (mMode != Mode::Idle || !speedtable::isValid(index))
         return false;
     setPortSpeedIndex(index);
@@ -85,45 +85,45 @@ bool TIECForm::setPortBaudRate(int index) {
     return true;
 }
 
-bool TIECForm::setDataBits(int bits) {
+bool SessionEngine::setDataBits(int bits) {
     if (mMode != Mode::Idle)
         return false;
     mPort.setDataBits(bits >= 5 && bits <= 8 ? bits : 7);
     return true;
 }
 
-bool TIECForm::setParity(int code) {
+bool SessionEngine::setParity(int code) {
     if (mMode != Mode::Idle)
         return false;
     mPort.setParity(code >= 0 && code <= 4 ? LinkPort::Parity(code) : LinkPort::Parity::Even);
     return true;
 }
 
-bool TIECForm::setStopBits(int code) {
+bool SessionEngine::setStopBits(int code) {
     if (mMode != Mode::Idle)
         return false;
     mPort.setStopBits(code >= 0 && code <= 2 ? LinkPort::StopBits(code) : LinkPort::StopBits::One);
     return true;
 }
 
-bool TIECForm::setRtsControl(bool rtsOnWhileSending) {
+bool SessionEngine::setRtsControl(bool rtsOnWhileSending) {
     mRtsControl = rtsOnWhileSending;
     return mRtsControl;
 }
 
-bool TIECForm::setCheckCode(bool bcc) {
+bool SessionEngine::setCheckCode(bool bcc) {
     mCheckCode = bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
     return bcc;
 }
 
-bool TIECForm::setTimerInterval(int ms) {
+bool SessionEngine::setTimerInterval(int ms) {
     if (ms <= 0)
         return false;
     mTimerInterval = ms;
     return true;
 }
 
-bool TIECForm::setReactionInterval(int ms) {
+bool SessionEngine::setReactionInterval(int ms) {
     // A negative value read as unsigned would make every reply wait for weeks.
     if (ms < 0)
         return false;
@@ -131,18 +131,18 @@ bool TIECForm::setReactionInterval(int ms) {
     return true;
 }
 
-void TIECForm::setPortSpeedIndex(int index) {
+void SessionEngine::setPortSpeedIndex(int index) {
     mPortSpeed = index;
     mPort.setBaudRate(speedtable::baudOf(index));
 }
 
-void TIECForm::setRtsIdle() {
+void SessionEngine::setRtsIdle() {
     mPort.setRts(!mRtsControl);
 }
 
 // ---------------------------------------------------------------- writing
 
-int TIECForm::writeFrame(const QByteArray &frame) {
+int SessionEngine::writeFrame(const QByteArray &frame) {
     mPort.setRts(mRtsControl);
     mClock.sleep(100);
     for (char byte : frame) {
@@ -158,14 +158,14 @@ int TIECForm::writeFrame(const QByteArray &frame) {
     return int(frame.size());
 }
 
-void TIECForm::waitReaction() {
+void SessionEngine::waitReaction() {
     // IEC 62056-21: the minimum reaction time before a reply frame.
     const qint64 due = mLastReceive + qint64(mReactionInterval);
     while (mClock.now() < due)
         mClock.sleep(1);
 }
 
-bool TIECForm::sendExpectingAnswer(FrameKind kind, const QByteArray &frame, int newSpeed) {
+bool SessionEngine::sendExpectingAnswer(FrameKind kind, const QByteArray &frame, int newSpeed) {
     mFrameKind = kind;
     if (writeFrame(frame) != frame.size())
         return false;
@@ -185,22 +185,22 @@ bool TIECForm::sendExpectingAnswer(FrameKind kind, const QByteArray &frame, int 
     return true;
 }
 
-bool TIECForm::sendChecked(FrameKind kind, const QByteArray &frame) {
+bool SessionEngine::sendChecked(FrameKind kind, const QByteArray &frame) {
     return sendExpectingAnswer(kind, iec::withCheck(frame, mCheckCode));
 }
 
-bool TIECForm::sendSignOn(const QByteArray &address) {
+bool SessionEngine::sendSignOn(const QByteArray &address) {
     // Stale bytes (the ETX and check of an earlier readout, noise while an optical head wakes the
     // meter) must not stand in front of the identification.
     mPort.discardInput();
     return sendExpectingAnswer(FrameKind::SignOn, "/?" + address + "!\r\n");
 }
 
-bool TIECForm::sendRequest(const QByteArray &address) {
+bool SessionEngine::sendRequest(const QByteArray &address) {
     return sendSignOn(address);
 }
 
-bool TIECForm::sendOptionSelect(FrameKind kind, int index, bool changeSpeed) {
+bool SessionEngine::sendOptionSelect(FrameKind kind, int index, bool changeSpeed) {
     if (!speedtable::isValid(index))
         return false;
     const char modeChar = kind == FrameKind::ReadoutSelect       ? '0'
@@ -212,7 +212,7 @@ bool TIECForm::sendOptionSelect(FrameKind kind, int index, bool changeSpeed) {
     return sendExpectingAnswer(kind, frame, changeSpeed ? z : -1);
 }
 
-bool TIECForm::sendBreak() {
+bool SessionEngine::sendBreak() {
     QByteArray frame;
     frame.append(iec::SOH).append("B0").append(iec::ETX);
     frame = iec::withCheck(frame, mCheckCode);
@@ -229,7 +229,7 @@ bool TIECForm::sendBreak() {
     return true;
 }
 
-bool TIECForm::sendPassword(const QByteArray &password) {
+bool SessionEngine::sendPassword(const QByteArray &password) {
     if (mMode == Mode::Idle)
         return false;
     QByteArray frame;
@@ -238,7 +238,7 @@ bool TIECForm::sendPassword(const QByteArray &password) {
     return sendChecked(FrameKind::Password, frame);
 }
 
-bool TIECForm::sendReadCommand(const QByteArray &dataSet) {
+bool SessionEngine::sendReadCommand(const QByteArray &dataSet) {
     if (mMode == Mode::Idle)
         return false;
     QByteArray frame;
@@ -247,7 +247,7 @@ bool TIECForm::sendReadCommand(const QByteArray &dataSet) {
     return sendChecked(FrameKind::Read, frame);
 }
 
-bool TIECForm::sendWriteCommand(const QByteArray &dataSet) {
+bool SessionEngine::sendWriteCommand(const QByteArray &dataSet) {
     if (mMode == Mode::Idle)
         return false;
     QByteArray frame;
@@ -256,14 +256,14 @@ bool TIECForm::sendWriteCommand(const QByteArray &dataSet) {
     return sendChecked(FrameKind::Write, frame);
 }
 
-bool TIECForm::sendCommand(const QByteArray &text, bool addCheck) {
+bool SessionEngine::sendCommand(const QByteArray &text, bool addCheck) {
     // A quick read frame begins with a sign-on.
     if (text.startsWith("/?"))
         mPort.discardInput();
     return sendExpectingAnswer(FrameKind::Raw, addCheck ? iec::withCheck(text, mCheckCode) : text);
 }
 
-bool TIECForm::sendModemCommand(const QByteArray &text) {
+bool SessionEngine::sendModemCommand(const QByteArray &text) {
     mFrameKind = FrameKind::Modem;
     mMode = Mode::Idle;
     if (writeFrame(text) != text.size())
@@ -273,7 +273,7 @@ bool TIECForm::sendModemCommand(const QByteArray &text) {
     return true;
 }
 
-bool TIECForm::continued(bool sent) {
+bool SessionEngine::continued(bool sent) {
     // A frame the sequence could not write leaves nothing to wait for: the answer timer ends
     // the exchange with event 520 instead of leaving it open for ever.
     if (!sent)
@@ -281,7 +281,7 @@ bool TIECForm::continued(bool sent) {
     return sent;
 }
 
-bool TIECForm::sendDataBlock() {
+bool SessionEngine::sendDataBlock() {
     QByteArray frame(1, iec::STX);
     for (const QByteArray &line : std::as_const(mRequests))
         frame.append(line).append("\r\n");
@@ -289,7 +289,7 @@ bool TIECForm::sendDataBlock() {
     return continued(sendChecked(FrameKind::DataBlock, frame));
 }
 
-bool TIECForm::sendRequestAt(qsizetype index) {
+bool SessionEngine::sendRequestAt(qsizetype index) {
     mListIndex = index;
     if (!hasCurrentRequest()) {
         error(UnexpectedAnswer);
@@ -300,13 +300,13 @@ bool TIECForm::sendRequestAt(qsizetype index) {
                                              : sendWriteCommand(request));
 }
 
-bool TIECForm::sendListPassword() {
+bool SessionEngine::sendListPassword() {
     return continued(sendPassword(mPassword));
 }
 
 // ---------------------------------------------------------------- sequences
 
-bool TIECForm::beginSequence(Mode mode, const QByteArray &address, const QStringList *requests) {
+bool SessionEngine::beginSequence(Mode mode, const QByteArray &address, const QStringList *requests) {
     QList<QByteArray> encoded;
     if (requests) {
         for (const QString &request : *requests) {
@@ -332,12 +332,12 @@ bool TIECForm::beginSequence(Mode mode, const QByteArray &address, const QString
     return true;
 }
 
-bool TIECForm::startReadout(const QByteArray &address, bool changeSpeed) {
+bool SessionEngine::startReadout(const QByteArray &address, bool changeSpeed) {
     mSpeedChange = changeSpeed;
     return beginSequence(Mode::Readout, address, nullptr);
 }
 
-bool TIECForm::startListRead(const QStringList &requests, const QByteArray &address,
+bool SessionEngine::startListRead(const QStringList &requests, const QByteArray &address,
                              const QByteArray &password) {
     if (requests.isEmpty())
         return false;
@@ -348,7 +348,7 @@ bool TIECForm::startListRead(const QStringList &requests, const QByteArray &addr
     return true;
 }
 
-bool TIECForm::startListWrite(const QStringList &requests, const QByteArray &address,
+bool SessionEngine::startListWrite(const QStringList &requests, const QByteArray &address,
                               const QByteArray &password, bool askPassword, bool changeSpeed) {
     if (requests.isEmpty())
         return false;
@@ -360,17 +360,17 @@ bool TIECForm::startListWrite(const QStringList &requests, const QByteArray &add
     return true;
 }
 
-bool TIECForm::startCollectorWrite(const QStringList &lines, bool changeSpeed) {
+bool SessionEngine::startCollectorWrite(const QStringList &lines, bool changeSpeed) {
     if (lines.isEmpty())
         return false;
     mSpeedChange = changeSpeed;
     return beginSequence(Mode::CollectorWrite, QByteArray(), &lines);
 }
 
-bool TIECForm::openSession(const QByteArray &address) {
+bool SessionEngine::openSession(const QByteArray &address) {
     return beginSequence(Mode::OpenSession, address, nullptr);
 }
 
-void TIECForm::closeSession() {
+void SessionEngine::closeSession() {
     endSession(true, true);
 }

@@ -1,6 +1,6 @@
 // The receiving half of the session engine: received bytes, answer recognition, the answer
 // handlers and the ends of a session.
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
@@ -41,7 +41,7 @@ bool isMeterError(const QByteArray &answer) {
 
 // ---------------------------------------------------------------- receiving
 
-void TIECForm::PortData(int count) {
+void SessionEngine::PortData(int count) {
     const QByteArray chunk = mPort.read(count);
     const bool forwarded = mModemMode && mMode == Mode::Idle;
     if (forwarded) {
@@ -80,7 +80,7 @@ void TIECForm::PortData(int count) {
     classify();
 }
 
-void TIECForm::skipToIdentification() {
+void SessionEngine::skipToIdentification() {
     // IEC 62056-21: the identification message begins with '/' and holds no other '/'. Bytes in
     // front of its '/' (line noise as an optical head wakes the meter, the end of an earlier
     // answer) are not part of it; bytes without any '/' are judged as an answer as they stand.
@@ -94,7 +94,7 @@ void TIECForm::skipToIdentification() {
     }
 }
 
-void TIECForm::classify() {
+void SessionEngine::classify() {
     const QByteArray &b = mReceive;
     const int check = iec::checkLength(mCheckCode);
     const auto etxBeforeCheck = [&] {
@@ -131,19 +131,19 @@ void TIECForm::classify() {
     mClock.defer();
 }
 
-void TIECForm::runDeferred() {
+void SessionEngine::runDeferred() {
     if (mQueue.isEmpty())
         return;
     const Notification n = mQueue.takeFirst();
     handle(n);
 }
 
-void TIECForm::drainNotifications() {
+void SessionEngine::drainNotifications() {
     while (!mQueue.isEmpty())
         runDeferred();
 }
 
-void TIECForm::handle(Notification notification) {
+void SessionEngine::handle(Notification notification) {
     switch (notification) {
     case Notification::SignOnAnswer:
         return onSignOnAnswer();
@@ -160,7 +160,7 @@ void TIECForm::handle(Notification notification) {
     }
 }
 
-void TIECForm::resumeWaiting() {
+void SessionEngine::resumeWaiting() {
     // An answer a raw command does not expect (an identification message, a break) is passed
     // over and the wait goes on: the data answer may still follow, and the answer timer ends the
     // exchange with event 520 when it does not.
@@ -169,7 +169,7 @@ void TIECForm::resumeWaiting() {
     mClock.startAnswerTimer(mTimerInterval);
 }
 
-void TIECForm::onSignOnAnswer() {
+void SessionEngine::onSignOnAnswer() {
     if (mFrameKind == FrameKind::Raw)
         return resumeWaiting();
     if (mFrameKind != FrameKind::SignOn)
@@ -206,7 +206,7 @@ void TIECForm::onSignOnAnswer() {
     mClock.startAnswerTimer(mTimerInterval);
 }
 
-void TIECForm::onAcknowledge() {
+void SessionEngine::onAcknowledge() {
     waitReaction();
     if (mMode == Mode::OpenSession || mFrameKind == FrameKind::Raw)
         return raise(EvAcknowledge);
@@ -228,7 +228,7 @@ void TIECForm::onAcknowledge() {
     }
 }
 
-void TIECForm::onNegativeAck() {
+void SessionEngine::onNegativeAck() {
     if (mMode == Mode::OpenSession || mFrameKind == FrameKind::Raw)
         return raise(EvNegative);
     const bool resendable = mFrameKind == FrameKind::Password || mFrameKind == FrameKind::Read ||
@@ -258,7 +258,7 @@ void TIECForm::onNegativeAck() {
     sendRequestAt(mListIndex);
 }
 
-void TIECForm::onCommandMessage() {
+void SessionEngine::onCommandMessage() {
     if (!iec::incomingCheckOk(mAnswer, mCheckCode)) {
         mIdle = true;
         mReceive.clear();
@@ -288,7 +288,7 @@ void TIECForm::onCommandMessage() {
     }
 }
 
-void TIECForm::askHostForPassword() {
+void SessionEngine::askHostForPassword() {
     // The operand of P0 in its parentheses: SOH "P0" STX at the front, ETX and check at the end.
     const int tail = 1 + iec::checkLength(mCheckCode);
     QByteArray operand = mAnswer.mid(4, mAnswer.size() - 4 - tail);
@@ -305,14 +305,14 @@ void TIECForm::askHostForPassword() {
     }
     mAnswer = operand;
     if (operand == kRefused || !mClock.answerTimerActive())
-        return Timer1Timer();
+        return answerTimerExpired();
     mClock.stopAnswerTimer();
     mPassword = operand;
     mMode = Mode::ListWrite;
     sendListPassword();
 }
 
-void TIECForm::onMeterBreak() {
+void SessionEngine::onMeterBreak() {
     if (mFrameKind == FrameKind::Raw)
         return resumeWaiting();
     const bool refused = mFrameKind == FrameKind::Password || mFrameKind == FrameKind::Write;
@@ -321,7 +321,7 @@ void TIECForm::onMeterBreak() {
     raise(EvProtocolError, refused ? PasswordRefused : UnexpectedAnswer);
 }
 
-void TIECForm::onDataMessage() {
+void SessionEngine::onDataMessage() {
     if (!iec::incomingCheckOk(mAnswer, mCheckCode)) {
         mReceive.clear();
         raise(EvProtocolError, BadCheckCode);
@@ -342,7 +342,7 @@ void TIECForm::onDataMessage() {
     error(UnexpectedAnswer);
 }
 
-void TIECForm::onMeterErrorAnswer() {
+void SessionEngine::onMeterErrorAnswer() {
     // STX "(ERRnn)" ETX check: the reason kept in the failure list drops STX and everything
     // from the closing parenthesis on.
     const int tail = 1 + iec::checkLength(mCheckCode);
@@ -367,7 +367,7 @@ void TIECForm::onMeterErrorAnswer() {
     raise(EvProtocolError, code);
 }
 
-void TIECForm::onReadAnswer() {
+void SessionEngine::onReadAnswer() {
     const int tail = 1 + iec::checkLength(mCheckCode);
     const QByteArray dataSet = mAnswer.mid(1, mAnswer.size() - 1 - tail);
     if (mMode != Mode::OpenSession && !hasCurrentRequest())
@@ -394,7 +394,7 @@ void TIECForm::onReadAnswer() {
     nextRequestOrFinish(false);
 }
 
-void TIECForm::onReadoutBlock() {
+void SessionEngine::onReadoutBlock() {
     mIdle = true;
     const int tail = 1 + iec::checkLength(mCheckCode);
     QByteArray text = mAnswer.mid(1, mAnswer.size() - 1 - tail);
@@ -408,17 +408,17 @@ void TIECForm::onReadoutBlock() {
 
 // ---------------------------------------------------------------- ending
 
-bool TIECForm::hasCurrentRequest() const {
+bool SessionEngine::hasCurrentRequest() const {
     return mListIndex >= 0 && mListIndex < mRequests.size();
 }
 
-void TIECForm::addFailure(const QString &reason) {
+void SessionEngine::addFailure(const QString &reason) {
     // The data set of the read or write frame that failed: the current request of a list, or
     // the host's own frame in an open session.
     mFailures.append(cp1251::decode(mLastDataSet) + kSeparator + reason);
 }
 
-void TIECForm::nextRequestOrFinish(bool waitFirst) {
+void SessionEngine::nextRequestOrFinish(bool waitFirst) {
     if (waitFirst)
         waitReaction();
     ++mListIndex;
@@ -427,7 +427,7 @@ void TIECForm::nextRequestOrFinish(bool waitFirst) {
     sendRequestAt(mListIndex);
 }
 
-void TIECForm::listFinish() {
+void SessionEngine::listFinish() {
     sendBreak();
     mIdle = true;
     mAnswer.clear();
@@ -439,7 +439,7 @@ void TIECForm::listFinish() {
     raise(EvFinished, 0, text, &mAnswers, &mFailures);
 }
 
-void TIECForm::endSession(bool returnToStart, bool sendBreakFrame) {
+void SessionEngine::endSession(bool returnToStart, bool sendBreakFrame) {
     mIdle = true;
     mMode = Mode::Idle;
     mFrameKind = FrameKind::Break;
@@ -453,7 +453,7 @@ void TIECForm::endSession(bool returnToStart, bool sendBreakFrame) {
     }
 }
 
-void TIECForm::error(int code, bool returnToStart, bool sendBreakFrame, bool eventFirst) {
+void SessionEngine::error(int code, bool returnToStart, bool sendBreakFrame, bool eventFirst) {
     mIdle = true;
     if (eventFirst)
         raise(EvProtocolError, code);
@@ -462,7 +462,7 @@ void TIECForm::error(int code, bool returnToStart, bool sendBreakFrame, bool eve
         raise(EvProtocolError, code);
 }
 
-void TIECForm::PortErrorSignal(int mask) {
+void SessionEngine::PortErrorSignal(int mask) {
     if (mIdle)
         return;
     mClock.stopAnswerTimer();
@@ -475,7 +475,7 @@ void TIECForm::PortErrorSignal(int mask) {
     raise(EvReceiveError, mask);
 }
 
-void TIECForm::Timer1Timer() {
+void SessionEngine::answerTimerExpired() {
     mIdle = true;
     mClock.stopAnswerTimer();
     if (mMode == Mode::PasswordWait) {

@@ -14,7 +14,7 @@
 // collector write, open session) answer by answer, reporting each step to the host through one
 // event callback. It is fed by the port's events, the clock's timer and deferred calls, and the
 // host's commands; it never waits for the meter itself.
-class TIECForm final : public LinkPort::Events, public LinkClock::Events {
+class SessionEngine final : public LinkPort::Events, public LinkClock::Events {
 public:
     // The host event callback: code, value, text (the host may change it), first and second list
     // (null when the event has none). Lists belong to the engine and live during the call only.
@@ -61,10 +61,10 @@ public:
     // an input buffer overflow (event 510 with 0x0001), not allowed to exhaust memory.
     static constexpr qsizetype kMaxAnswerBytes = 4 * 1024 * 1024;
 
-    TIECForm(LinkPort &port, LinkClock &clock, EventSink sink);
-    ~TIECForm() override;
-    TIECForm(const TIECForm &) = delete;
-    TIECForm &operator=(const TIECForm &) = delete;
+    SessionEngine(LinkPort &port, LinkClock &clock, EventSink sink);
+    ~SessionEngine() override;
+    SessionEngine(const SessionEngine &) = delete;
+    SessionEngine &operator=(const SessionEngine &) = delete;
 
     // --- port settings (refusals as the driver exports state) ---
     void setDeviceName(const QString &name) { mDeviceName = name; }
@@ -120,7 +120,7 @@ public:
     void PortData(int count) override;
     void PortErrorSignal(int mask) override;
     void PortOpen(int errorCode) override;
-    void Timer1Timer() override;
+    void answerTimerExpired() override;
     void runDeferred() override;
 
 private:
