@@ -234,7 +234,7 @@ ReportTextLayout layoutText(const ReportTextView &view, const QRectF &room) {
     layout.descent = attempt.descent;
     // Smaller text keeps the baseline it had at its size where the box has the height, so that
     // it stays in line with the texts beside it.
-    const double fullAscent = attempt.ascent * view.font.pixelSize() / attempt.pixelSize;
+    const double fullAscent = attempt.ascent * pixelSizeOf(view.font) / attempt.pixelSize;
     const double lower = std::clamp(fullAscent - attempt.ascent, 0.0,
                                     std::max(0.0, layout.box.height() - attempt.height()));
     for (qsizetype i = 0; i < attempt.lines.size(); ++i) {
