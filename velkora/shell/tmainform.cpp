@@ -24,6 +24,8 @@
 #include "velkora/shell/tsplashform.h"
 #include "velkora/shell/tuserform.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
@@ -614,6 +616,7 @@ void TMainForm::selectParameters() {
             &ExchangeWindows::quickReadSelection);
     QMdiSubWindow *window = mArea->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(std::max(560, mArea->width() / 2), std::max(420, mArea->height() * 4 / 5));
     window->show();
 }
 
@@ -644,7 +647,13 @@ void TMainForm::showReadResults(const QStringList &answers, const QString &confi
     auto *list = new TParamListForm(mSetup.home, meterType, configuration);
     QMdiSubWindow *window = mArea->addSubWindow(list);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Room for a heading and its value on one line, and many lines at once.
+    window->resize(std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
+                   std::max(360, mArea->height() * 4 / 5));
     window->show();
+    // Whole within the area: its close button stays reachable.
+    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
+                 window->y());
     list->fill(answers, failures, mProgress);
 }
 
