@@ -4,6 +4,7 @@
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/programming/programwindows.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -88,6 +89,9 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
         mSetup.driver = std::make_shared<ExchangeDriver>();
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
+    mPrograms = std::make_unique<ProgramWindows>(
+        *this, *mSession, *mModules, mSetup.accessLevel,
+        [this] { return mConfig && mConfig->options().closeProg; });
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -185,10 +189,7 @@ void TMainForm::createToolBars() {
                "SomeButton");
     client("Action_SomeRead", "SomeReadButton");
     client("Action_QuickSome", "ToolButton1");
-    connect(fromFile, &QAction::triggered, this, [this] {
-        shellmessages::notAvailable(this,
-                                    mData->item(QStringLiteral("FileProgram_MeterMenu"))->text());
-    });
+    connect(fromFile, &QAction::triggered, this, [this] { mPrograms->programFromFile(); });
 
     auto *addBar = new QToolBar(this);
     addBar->setObjectName(QStringLiteral("AddToolBar"));
@@ -242,12 +243,6 @@ QAction *TMainForm::command(const char *name) const {
     return action ? action : mData->action(QString::fromLatin1(name));
 }
 
-void TMainForm::connectLater(const char *item) {
-    QAction *action = command(item);
-    connect(action, &QAction::triggered, this,
-            [this, action] { shellmessages::notAvailable(this, action->text()); });
-}
-
 void TMainForm::connectCommands() {
     const auto on = [this](const char *name, void (TMainForm::*slot)()) {
         connect(command(name), &QAction::triggered, this, slot);
@@ -279,9 +274,10 @@ void TMainForm::connectCommands() {
     exchange("Port_ConfigMenu", &ExchangeWindows::showPortConfig);
     on("Action_ShowReport", &TMainForm::showBufferReport);
     on("LoadReportMenu", &TMainForm::loadReport);
-    // The windows behind these come with the programming part of the program.
-    for (const char *item : {"FileProgram_MeterMenu", "Action_ProgFromBuf"})
-        connectLater(item);
+    connect(command("FileProgram_MeterMenu"), &QAction::triggered, this,
+            [this] { mPrograms->programFromFile(); });
+    connect(command("Action_ProgFromBuf"), &QAction::triggered, this,
+            [this] { mPrograms->programFromBuffer(); });
 }
 
 void TMainForm::applyAccessRestrictions() {
@@ -560,14 +556,7 @@ bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
 }
 
 void TMainForm::newProgram() {
-    QString type;
-    if (!chooseMeterType(pathci::resolve(mSetup.home, QStringLiteral("Config")) +
-                             QStringLiteral("/*.mtr"),
-                         type))
-        return;
-    closePrevious(mConfig && mConfig->options().closeProg, "TProgramForm");
-    mCurrentProgramType = type;
-    shellmessages::notAvailable(this, mData->item(QStringLiteral("NewProgram_MeterMenu"))->text());
+    mPrograms->newProgram();
 }
 
 void TMainForm::selectParameters() {

@@ -17,6 +17,7 @@ class ExchangeDriver;
 class ExchangeSession;
 class ExchangeWindows;
 class ModuleTable;
+class ProgramWindows;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -88,6 +89,8 @@ public:
     // with the meter commands, the monitor and the port configuration.
     ExchangeSession &session() { return *mSession; }
     ExchangeWindows &exchange() { return *mExchange; }
+    // The programming windows and their commands.
+    ProgramWindows &programs() { return *mPrograms; }
 
     // What the exchange uses of the main window.
     QMainWindow *frame() override { return this; }
@@ -143,7 +146,6 @@ private:
     void connectCommands();
     // A menu item or, when no item has the name, an action of the action list.
     QAction *command(const char *name) const;
-    void connectLater(const char *item);
     void applyAccessRestrictions();
     void firstActivation();
     void fillWindowsMenu();
@@ -160,6 +162,7 @@ private:
     std::unique_ptr<ModuleTable> mModules;
     std::unique_ptr<ExchangeSession> mSession;
     std::unique_ptr<ExchangeWindows> mExchange;
+    std::unique_ptr<ProgramWindows> mPrograms;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
     QLabel *mMonitorImage = nullptr;
@@ -172,7 +175,6 @@ private:
     QPointer<QWidget> mHelp;
     TQuickReportPanelForm *mReportPanel = nullptr;
     QFont mMonitorFont;
-    QString mCurrentProgramType;
     QString mSelectionType;
     bool mWriteReady = false;
     bool mSelectionActive = false;
