@@ -1,18 +1,17 @@
 #include "clioptions.h"
 
 #include "common/cp1251.h"
+#include "common/description/cp1251file.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/programoptions.h"
 #include "velkora/core/options/serialports.h"
-#include "velkora/core/options/portsettings.h"
-#include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
 
 const char *const kDescription = R"help(Reads, writes and reports meters without windows.
 
@@ -21,6 +20,8 @@ Commands:
   read-some REQ...   list read of the requests given (e.g. TIME_() DATE_())
   info               the information session's six fields
   write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
+  program FILE.sav   list write of the values of a program file, gathered and checked
+                     through the type's programming layout as the programming window does
   report             a report from a buffer file: --buffer FILE.buf --out FILE
 
 Output: the parameter list text on standard output, or --json; --buffer writes the buffer
@@ -36,7 +37,7 @@ Exit codes:
   3  the port could not be opened or written (ERR230, ERR110)
   4  no answer from the meter (ERR120)
   5  protocol or receive error, with its code (ERR130, ERR140)
-  6  the meter refused some requests (write, read-some)
+  6  the meter refused some requests (write, program, read-some)
 Several meters: the code of the first meter that did not succeed.)help";
 
 struct Options {
@@ -142,6 +143,7 @@ std::optional<CliCommand> commandOf(const QString &name) {
         {QStringLiteral("read-some"), CliCommand::ReadSome},
         {QStringLiteral("info"), CliCommand::Info},
         {QStringLiteral("write"), CliCommand::Write},
+        {QStringLiteral("program"), CliCommand::Program},
         {QStringLiteral("report"), CliCommand::Report}};
     for (const auto &[text, command] : kCommands)
         if (text == name)
@@ -207,6 +209,8 @@ private:
     }
 
     bool readCommand() {
+        if (opts.command == CliCommand::Program)
+            return readProgramCommand();
         const bool takesRequests =
             opts.command == CliCommand::ReadSome || opts.command == CliCommand::Write;
         if (!takesRequests && !opts.requests.isEmpty())
@@ -230,6 +234,17 @@ private:
             return fail(QStringLiteral("--buffer goes with read, read-some and report"));
         if (!opts.outFile.isEmpty())
             return fail(QStringLiteral("--out goes with report"));
+        return true;
+    }
+
+    bool readProgramCommand() {
+        if (opts.requests.size() != 1)
+            return fail(QStringLiteral("program takes one program file (.sav)"));
+        opts.programFile = opts.requests.takeFirst();
+        for (const auto *option : {&o.buffer, &o.report, &o.out})
+            if (p.isSet(*option))
+                return fail(QStringLiteral("program writes a meter: no ") +
+                            option->names().first());
         return true;
     }
 
@@ -301,8 +316,7 @@ private:
         }
         const auto id = encoded(p.value(o.id), QStringLiteral("--id"), &mError);
         const auto password = encoded(
-            p.isSet(o.password) ? p.value(o.password)
-                                : ProgramOptions::load(mSettings).password,
+            p.isSet(o.password) ? p.value(o.password) : ProgramOptions::load(mSettings).password,
             QStringLiteral("the password"), &mError);
         if (!id || !password)
             return false;
@@ -344,7 +358,7 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
     const Options options;
     parser.addOptions(options.all());
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("read, read-some, info, write or report"));
+                                 QStringLiteral("read, read-some, info, write, program or report"));
     if (!parser.parse(arguments))
         return usage(parser.errorText());
     if (parser.isSet(help))

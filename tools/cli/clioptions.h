@@ -10,7 +10,7 @@
 
 class SettingsStore;
 
-enum class CliCommand { Read, ReadSome, Info, Write, Report };
+enum class CliCommand { Read, ReadSome, Info, Write, Report, Program };
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
@@ -27,7 +27,9 @@ struct CliOptions {
     QStringList ports;    // one meter per port, read in turn
     QString simulateType; // a virtual meter of this type instead of ports
     LinkSettings link;
-    QStringList requests; // read-some: requests; write: request lines with values
+    QStringList requests; // read-some: requests; write, program: request lines with values
+    QString programFile;  // program: the program file (.sav)
+    QString programType;  // program: the meter type the file is for (from the file)
     QByteArray password;  // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;
@@ -40,6 +42,7 @@ struct CliOptions {
     QDateTime reportTime; // invalid: now
 
     bool severalMeters() const { return ports.size() > 1; }
+    bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }
 };
 
 // The command line read: options, or the help text, or a usage error.
