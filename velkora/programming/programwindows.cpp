@@ -1,5 +1,6 @@
 #include "velkora/programming/programwindows.h"
 
+#include "common/description/answerlines.h"
 #include "common/pathci.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/core/messages/exchangemessages.h"
@@ -97,6 +98,12 @@ void ProgramWindows::writeFailed(const SessionFailure &) {
     mRunDialog(report);
 }
 
+// Lines that are no answer lines: the failure of their parse, then the programming command's.
+void ProgramWindows::formatError() {
+    mHost.errorBox(kAnswerFormatError);
+    mHost.errorBox(shellmessages::badFormatError());
+}
+
 void ProgramWindows::waitBox(const QString &message) {
     mHost.systemModules().showWaitBox(message, false);
 }
@@ -168,7 +175,7 @@ TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
     // The data buffer keeps the last read: a program file fills only its window.
     const std::optional<programfile::Content> content = programfile::read(path);
     if (!content) {
-        mHost.errorBox(shellmessages::badFormatError());
+        formatError();
         return nullptr;
     }
     waitBox(kPreparing);
@@ -180,7 +187,7 @@ TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
 void ProgramWindows::programFromBuffer() {
     const DataBuffer &buffer = mHost.dataBuffer();
     if (!programfile::split(QStringList{buffer.meterType} + buffer.lines)) {
-        mHost.errorBox(shellmessages::badFormatError());
+        formatError();
         return;
     }
     mHost.closePrevious(mCloseProg(), "TProgramForm");

@@ -58,7 +58,7 @@ private:
     void showEditMenu(QMenu *menu);
     void followWrite();
     void writeFailed(const SessionFailure &failure);
-    void prepare(bool fromFile);
+    void formatError();
     void waitBox(const QString &message);
     void hideWaitBox();
 

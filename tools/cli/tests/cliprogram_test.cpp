@@ -123,7 +123,8 @@ TEST_P(CliBadProgram, WritesNothingAndGivesItsMessage) {
 }
 
 const BadProgramCase kBadPrograms[] = {
-    {"NotAProgramFile", QByteArray("TPF0\x09TLEObject\x00", 15), "ERR520\nОшибочный формат"},
+    {"NotAProgramFile", QByteArray("TPF0\x09TLEObject\x00", 15),
+     "ERR140\nОшибочный формат данных!\nERR520\nОшибочный формат данных!"},
     {"TypeWithoutLayout", "nosuch\r\n-@-\r\n", "ERR410\nФайл конфигурации не найден!"},
     {"ValueTheElementRefuses", "kx410v6_3\r\nLECheckBox10\r\n-@-\r\nFCCUR(0)\r\n",
      "Значение параметра выходит за пределы допустимых значений!"},

@@ -1,5 +1,6 @@
 #include "velkora/core/programming/programrequests.h"
 
+#include "common/description/answerlines.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/programming/elementmessages.h"
 #include "velkora/core/programming/programeditor.h"
@@ -10,8 +11,10 @@
 std::variant<ProgramRequests, ProgramRequestsError>
 programRequests(const QString &home, const QString &path, ModuleTable &modules) {
     const std::optional<programfile::Content> content = programfile::read(path);
+    // Lines that are no answer lines: the failure of their parse, then the command's own.
     if (!content)
-        return ProgramRequestsError{shellmessages::badFormatError()};
+        return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +
+                                    shellmessages::badFormatError()};
     ProgramEditor editor(home, modules, 0);
     if (std::optional<QString> failure = editor.open(content->type))
         return ProgramRequestsError{*failure};

@@ -16,8 +16,8 @@ struct ProgramRequests {
     QStringList unknownNames; // names to tick that no box of the layout has (ignored)
 };
 
-// Why a program file gives no requests: the coded message (ERR520 not a program file, ERR410,
-// ERR330, Err420, Err430) or the message of the element that refused its value.
+// Why a program file gives no requests: the coded message (ERR140 and ERR520 for no program
+// file, ERR410, ERR330, Err420, Err430) or the message of the element that refused its value.
 struct ProgramRequestsError {
     QString message;
 };

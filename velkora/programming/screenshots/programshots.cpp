@@ -2,9 +2,11 @@
 // a pseudo-terminal: "&новые данные" with the meter type chosen, the programming window, the
 // clock, the date and the averaging period ticked, the menu "&Редактирование", the result of
 // "&Записать" (F7), the report of a full read that shows the new values, a value refused with
-// its message and the error frame, and the programming windows of other meter types. Each picture
+// its message and the error frame, the programming windows of other meter types, and a program
+// file written by hand loaded into a window. Each picture
 // is the whole screen (ImageMagick's import of the root window), as the user sees it.
 //   velkora-program-screenshots HOME OUTPUT_FOLDER
+#include "velkora/core/programming/programfile.h"
 #include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/screenshots/shotsession.h"
 #include "velkora/programming/programwindows.h"
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -132,13 +135,21 @@ int main(int argc, char **argv) {
     main.showMaximized();
     QTest::qWait(500);
 
-    TProgramForm *form = newProgram(main, QStringLiteral("kx410v6_3"));
+    const QString kx410 = QStringLiteral("kx410v6_3");
+    TProgramForm *form = newProgram(main, kx410);
     if (!form) {
         std::fprintf(stderr, "no programming window\n");
         return 1;
     }
     main.clientArea()->activeSubWindow()->showMaximized();
     shoot("02-program-window");
+    // A program file written by hand, as velkora-cli program takes it, loaded at the end.
+    const QStringList handWritten{kx410,
+                                  boxOf(*form, QStringLiteral("TIME_"))->objectName(),
+                                  boxOf(*form, QStringLiteral("DATE_"))->objectName(),
+                                  boxOf(*form, QStringLiteral("TAVER"))->objectName(),
+                                  QStringLiteral("-@-"),
+                                  QStringLiteral("TAVER(15)")};
 
     tick(*form, QStringLiteral("TIME_"));
     tick(*form, QStringLiteral("DATE_"));
@@ -198,6 +209,13 @@ int main(int argc, char **argv) {
         shoot("10-kx410v8_4-accounting");
         other->pageControl()->setCurrentIndex(2);
         shoot("11-kx410v8_4-display-texts");
+    }
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("x.sav"));
+    programfile::write(program, handWritten);
+    if (main.programs().openProgramFile(program)) {
+        main.clientArea()->activeSubWindow()->showMaximized();
+        shoot("12-program-file-loaded");
     }
     return 0;
 }

@@ -192,15 +192,22 @@ TEST_F(ProgramWindows_, DataBufferFillsANewWindowWithoutTicking) {
 struct RefusedCase {
     const char *name;
     QStringList file; // the lines of a program file; empty: a buffer of type "../Ini/x"
-    QString message;
+    QStringList messages;
 };
+
+const QStringList kNotAnswerLines{"ERR140\r\nОшибочный формат данных!",
+                                  "ERR520\r\nОшибочный формат данных!"};
 
 class RefusedInput : public ProgramWindowTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedInput, GivesItsCodedMessageAndNoWindow) {
     startMain();
-    QString message;
-    answerMessage(&message);
+    QString first;
+    QString second;
+    answerMessage(&first, true, [&] {
+        if (GetParam().messages.size() > 1)
+            answerMessage(&second);
+    });
     if (GetParam().file.isEmpty()) {
         mMain->buffer().meterType = "../Ini/kx410v6_3";
         mMain->buffer().lines = {"TAVER(30)"};
@@ -211,16 +218,15 @@ TEST_P(RefusedInput, GivesItsCodedMessageAndNoWindow) {
         ASSERT_TRUE(cp1251file::writeLines(path, GetParam().file));
         mMain->programs().openProgramFile(path);
     }
-    EXPECT_TRUE(message.startsWith(GetParam().message)) << message.toStdString();
+    EXPECT_TRUE(first.startsWith(GetParam().messages.value(0))) << first.toStdString();
+    EXPECT_EQ(second, GetParam().messages.value(1));
     EXPECT_EQ(childCount(), 0);
 }
 
 const RefusedCase kRefused[] = {
-    {"BufferOfNoPlainType", {}, "ERR520\r\nОшибочный формат данных!"},
-    {"FileWithControlCharacters",
-     {"kx410v6_3", QString::fromLatin1("\x01\x02")},
-     "ERR520\r\nОшибочный формат данных!"},
-    {"FileOfATypeWithoutLayout", {"kx999", "-@-"}, "ERR410\r\nФайл конфигурации не найден!\r\n"},
+    {"BufferOfNoPlainType", {}, kNotAnswerLines},
+    {"FileWithControlCharacters", {"kx410v6_3", QString::fromLatin1("\x01\x02")}, kNotAnswerLines},
+    {"FileOfATypeWithoutLayout", {"kx999", "-@-"}, {"ERR410\r\nФайл конфигурации не найден!\r\n"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, RefusedInput, ::testing::ValuesIn(kRefused),

@@ -56,6 +56,9 @@ TEST_F(ProgramRequestsTest, UnknownNamesAreIgnoredAndNamed) {
     EXPECT_EQ(std::get<ProgramRequests>(result).unknownNames, QStringList{"LECheckBox99"});
 }
 
+const QString kNoProgramFile =
+    QStringLiteral("ERR140\r\nОшибочный формат данных!\r\nERR520\r\nОшибочный формат данных!");
+
 struct BadFileCase {
     const char *name;
     QByteArray content;
@@ -78,8 +81,8 @@ TEST_P(BadProgramFile, GivesItsMessageAndNoRequests) {
 }
 
 const BadFileCase kBadFiles[] = {
-    {"Empty", "", "ERR520\r\nОшибочный формат данных!"},
-    {"Binary", QByteArray("TPF0\x09TLEObject\x00\x00", 16), "ERR520\r\nОшибочный формат данных!"},
+    {"Empty", "", kNoProgramFile},
+    {"Binary", QByteArray("TPF0\x09TLEObject\x00\x00", 16), kNoProgramFile},
     {"TypeWithoutLayout", "nosuchtype\r\n-@-\r\n", "ERR410\r\nФайл конфигурации не найден!"},
     {"RefusedValue", "kx410v6_3\r\nLECheckBox10\r\n-@-\r\nFCCUR(0)\r\n",
      "Значение параметра выходит за пределы допустимых значений!"},
