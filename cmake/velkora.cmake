@@ -2,6 +2,9 @@
 # reject arguments they do not know, so a typo fails the configure step instead of being ignored.
 
 set(VELKORA_HOME ${CMAKE_BINARY_DIR}/home CACHE INTERNAL "Staged home folder")
+# The home folder of an installation, below the install prefix (/usr/lib/velkora in the Debian
+# package).
+set(VELKORA_INSTALL_HOME lib/velkora CACHE STRING "Installed home folder, below the prefix")
 
 # The folder tree of an installed home, staged in the build directory so that the program runs
 # from the build tree exactly as from an installation.
@@ -9,6 +12,39 @@ function(velkora_stage_home)
   foreach(sub IN ITEMS Config Config/Ini Config/Shema Components System Plugin Help Save)
     file(MAKE_DIRECTORY ${VELKORA_HOME}/${sub})
   endforeach()
+endfunction()
+
+# What is staged in the home is what an installation holds: a program or module still staged in
+# the home folder once its directory is configured (test modules are built elsewhere) is
+# installed into the same folder of the installed home and listed for the installer's package
+# (global property VELKORA_HOME_TARGETS, entries "target=folder").
+function(_velkora_install_staged target folder)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(output ${target} RUNTIME_OUTPUT_DIRECTORY)
+  else()
+    get_target_property(output ${target} LIBRARY_OUTPUT_DIRECTORY)
+  endif()
+  if(folder STREQUAL ".")
+    set(staged ${VELKORA_HOME})
+    set(destination ${VELKORA_INSTALL_HOME})
+  else()
+    set(staged ${VELKORA_HOME}/${folder})
+    set(destination ${VELKORA_INSTALL_HOME}/${folder})
+  endif()
+  get_filename_component(output "${output}" ABSOLUTE)
+  get_filename_component(staged "${staged}" ABSOLUTE)
+  if(NOT output STREQUAL staged)
+    return()
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} LIBRARY DESTINATION ${destination})
+  set_property(GLOBAL APPEND PROPERTY VELKORA_HOME_TARGETS "${target}=${folder}")
+endfunction()
+
+# Decided once the calling directory is configured, after any later change of the output folder.
+function(_velkora_install_when_staged target folder)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL _velkora_install_staged [[${target}]] [[${folder}]])")
 endfunction()
 
 function(_velkora_reject_unparsed fn)
@@ -228,6 +264,7 @@ function(velkora_module name)
   endif()
   _velkora_qt_defines(${name})
   _velkora_set_layer(${name} ${ARG_LAYER})
+  _velkora_install_when_staged(${name} ${ARG_FOLDER})
 endfunction()
 
 function(velkora_element_module name)
@@ -267,6 +304,7 @@ function(velkora_program name)
       RUNTIME_OUTPUT_DIRECTORY ${VELKORA_HOME}
       BUILD_RPATH "$ORIGIN;$ORIGIN/System"
       INSTALL_RPATH "$ORIGIN;$ORIGIN/System")
+    _velkora_install_when_staged(${name} .)
   endif()
   if(ARG_EXPORTS)
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)

@@ -16,6 +16,9 @@ inline const QString kDatabases = QStringLiteral("Velkora\\BD");
 inline const QString kConfig = QStringLiteral("Velkora\\Options\\Config");
 inline const QString kPort = QStringLiteral("Velkora\\Options\\Port");
 inline const QString kUsers = QStringLiteral("Velkora\\Options\\USER");
+// The size in bytes of the last full read of each meter type (value name: the type), for the
+// progress of the next one.
+inline const QString kReadoutSizes = QStringLiteral("Velkora\\Readout");
 
 // The key holding the home folder of program version `version` ("2.1.0.0").
 inline QString versionKey(const QString &version) {

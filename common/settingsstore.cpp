@@ -1,66 +1,64 @@
 #include "common/settingsstore.h"
 
+#include "common/rudatetime.h"
+#include "common/safefile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
 const QChar kSeparator = QLatin1Char('\\');
 
-QString escaped(QStringView text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\');
-        if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else
-            out += c;
+QMutex gProblemsMutex;
+QList<SettingsProblem> gProblems;
+
+void record(const SettingsProblem &problem) {
+    const QMutexLocker lock(&gProblemsMutex);
+    for (SettingsProblem &known : gProblems) {
+        if (known.file == problem.file && known.kind == problem.kind) {
+            known = problem;
+            return;
+        }
     }
-    out += QLatin1Char('"');
-    return out;
+    gProblems.append(problem);
 }
 
-// Reads one quoted text of `line` from `pos`; moves `pos` past it. Nothing when malformed.
-std::optional<QString> unescaped(QStringView line, qsizetype &pos) {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
-        return std::nullopt;
-    QString out;
-    for (++pos; pos < line.size(); ++pos) {
-        const QChar c = line[pos];
-        if (c == QLatin1Char('"')) {
-            ++pos;
-            return out;
+// Moves a damaged file aside as "<file>.damaged-<yyyyMMdd-HHmmss>" (a number added when that
+// name is taken); the new name, or empty with the system error in `error` when it could not be
+// moved.
+QString moveAside(const QString &path, int *error) {
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         rudatetime::format(QDateTime::currentDateTime(), u"yyyymmdd-hhnnss");
+    QString target = stem;
+    for (int n = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
+        if (n > 99) {
+            *error = EEXIST;
+            return {};
         }
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
-        if (++pos >= line.size())
-            return std::nullopt;
-        const QChar e = line[pos];
-        out += e == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
-               : e == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
-                                       : e;
+        target = stem + QLatin1Char('-') + QString::number(n);
     }
-    return std::nullopt;
+    // rename() moves a symbolic link or a folder itself, never what it points to.
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        *error = errno;
+        return {};
+    }
+    return target;
 }
 
-std::optional<SettingsValue> parseValue(QStringView line) {
-    qsizetype pos = 0;
-    auto name = unescaped(line, pos);
-    if (!name || pos >= line.size() || line[pos] != QLatin1Char('='))
-        return std::nullopt;
-    ++pos;
-    auto data = unescaped(line, pos);
-    if (!data)
-        return std::nullopt;
-    return SettingsValue{*name, *data};
+SettingsProblem::Kind damageOf(FileResult::Error error) {
+    return error == FileResult::Error::NotRegular ? SettingsProblem::Kind::NotRegular
+           : error == FileResult::Error::TooLarge ? SettingsProblem::Kind::TooLarge
+                                                  : SettingsProblem::Kind::NotText;
 }
 
 } // namespace
@@ -80,51 +78,51 @@ QString SettingsStore::filePath(QStringView key) const {
     return mFolder + QLatin1Char('/') + root.toString().toLower() + QStringLiteral(".conf");
 }
 
-SettingsStore::Content SettingsStore::load(QStringView key) const {
-    Content content;
-    QFile file(filePath(key));
-    if (!file.open(QIODevice::ReadOnly))
-        return content;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    Key *current = nullptr;
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2);
-            current = find(content, name);
-            if (!current) {
-                content.append(Key{name, {}});
-                current = &content.last();
-            }
-        } else if (auto value = parseValue(line); value && current) {
-            current->values.append(*value);
+SettingsStore::Loaded SettingsStore::load(QStringView key) const {
+    Loaded out;
+    const QString path = filePath(key);
+    const FileContent read = readFileLimited(path, kMaxFileBytes);
+    using Error = FileResult::Error;
+    if (read.result.error == Error::Missing)
+        return out;
+    if (read.result.error == Error::CannotOpen || read.result.error == Error::CannotRead) {
+        out.writable = false;
+        out.problem = SettingsProblem{
+            SettingsProblem::Kind::Unreadable, path, {}, {}, read.result.systemError};
+    } else {
+        std::optional<SettingsFile> parsed;
+        if (read.result.ok())
+            parsed = SettingsFile::parse(read.bytes);
+        if (parsed) {
+            out.content = std::move(*parsed);
+            if (!out.content.unparsedLines().isEmpty())
+                out.problem = SettingsProblem{
+                    SettingsProblem::Kind::UnparsedLines, path, {}, out.content.unparsedLines(), 0};
+        } else {
+            int moveError = 0;
+            const QString keptAs = moveAside(path, &moveError);
+            out.writable = !keptAs.isEmpty();
+            out.problem = SettingsProblem{damageOf(read.result.error), path, keptAs, {}, moveError};
         }
     }
-    return content;
+    if (out.problem)
+        record(*out.problem);
+    return out;
 }
 
-bool SettingsStore::save(QStringView key, const Content &content) const {
+bool SettingsStore::save(QStringView key, const SettingsFile &content) const {
     if (!QDir().mkpath(mFolder))
         return false;
-    QString text = QStringLiteral("; Dorvan settings: keys in brackets, \"name\"=\"data\"\n");
-    for (const Key &k : content) {
-        text += QLatin1Char('[') + k.name + QStringLiteral("]\n");
-        for (const SettingsValue &v : k.values)
-            text += escaped(v.name) + QLatin1Char('=') + escaped(v.data) + QLatin1Char('\n');
-    }
-    QSaveFile file(filePath(key));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return writeFileAtomically(filePath(key), content.toBytes()).ok();
 }
 
-SettingsStore::Key *SettingsStore::find(Content &content, QStringView key) {
-    for (Key &k : content)
-        if (k.name.compare(key, Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
+template <typename Change> bool SettingsStore::change(QStringView key, Change &&apply) {
+    Loaded loaded = load(key);
+    if (!loaded.writable)
+        return false;
+    if (!apply(loaded.content))
+        return true;
+    return save(key, loaded.content);
 }
 
 std::optional<QString> SettingsStore::value(QStringView key, QStringView name) const {
@@ -139,9 +137,7 @@ QString SettingsStore::text(QStringView key, QStringView name, const QString &fa
 }
 
 QList<SettingsValue> SettingsStore::values(QStringView key) const {
-    Content content = load(key);
-    const Key *k = find(content, key);
-    return k ? k->values : QList<SettingsValue>{};
+    return load(key).content.values(key);
 }
 
 QStringList SettingsStore::names(QStringView key) const {
@@ -152,38 +148,28 @@ QStringList SettingsStore::names(QStringView key) const {
 }
 
 bool SettingsStore::setValue(QStringView key, QStringView name, const QString &data) {
-    Content content = load(key);
-    Key *k = find(content, key);
-    if (!k) {
-        content.append(Key{key.toString(), {}});
-        k = &content.last();
-    }
-    for (SettingsValue &v : k->values) {
-        if (v.name == name) {
-            v.data = data;
-            return save(key, content);
-        }
-    }
-    k->values.append(SettingsValue{name.toString(), data});
-    return save(key, content);
+    return change(key, [&](SettingsFile &content) {
+        content.setValue(key, name, data);
+        return true;
+    });
 }
 
 bool SettingsStore::remove(QStringView key, QStringView name) {
-    Content content = load(key);
-    Key *k = find(content, key);
-    if (!k)
-        return true;
-    const auto removed = k->values.removeIf([&](const SettingsValue &v) { return v.name == name; });
-    return removed == 0 || save(key, content);
+    return change(key, [&](SettingsFile &content) { return content.remove(key, name); });
 }
 
 bool SettingsStore::replaceValues(QStringView key, const QList<SettingsValue> &values) {
-    Content content = load(key);
-    Key *k = find(content, key);
-    if (!k) {
-        content.append(Key{key.toString(), {}});
-        k = &content.last();
-    }
-    k->values = values;
-    return save(key, content);
+    return change(key, [&](SettingsFile &content) {
+        content.replaceValues(key, values);
+        return true;
+    });
+}
+
+std::optional<SettingsProblem> SettingsStore::check(QStringView key) const {
+    return load(key).problem;
+}
+
+QList<SettingsProblem> SettingsStore::takeProblems() {
+    const QMutexLocker lock(&gProblemsMutex);
+    return std::exchange(gProblems, {});
 }

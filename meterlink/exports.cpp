@@ -6,7 +6,7 @@
 #include "common/moduleversion.h"
 #include "meterlink/qtlinkclock.h"
 #include "meterlink/qtlinkport.h"
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include <dlfcn.h>
 
@@ -20,12 +20,12 @@ struct Driver {
     explicit Driver(DDEDataProcFn callback) : engine(port, clock, callback) {}
     QtLinkPort port;
     QtLinkClock clock;
-    TIECForm engine;
+    SessionEngine engine;
 };
 
 std::unique_ptr<Driver> gDriver;
 // Outlives the driver object: PortCreate refuses while a sequence was running at PortDestroy.
-TIECForm::Mode gLastMode = TIECForm::Mode::Idle;
+SessionEngine::Mode gLastMode = SessionEngine::Mode::Idle;
 
 MlB16 b16(bool value) {
     return value ? MlTrue16 : MlB16(0);
@@ -69,8 +69,8 @@ QStringList listOf(const QStringList *list) {
 } // namespace
 
 METERLINK_API MlB16 PortCreate(const QByteArray &hostModule) {
-    const TIECForm::Mode recorded = gDriver ? gDriver->engine.mode() : gLastMode;
-    if (recorded != TIECForm::Mode::Idle)
+    const SessionEngine::Mode recorded = gDriver ? gDriver->engine.mode() : gLastMode;
+    if (recorded != SessionEngine::Mode::Idle)
         return 0;
     gDriver.reset();
     const DDEDataProcFn callback = findHostCallback(hostModule);
@@ -82,7 +82,7 @@ METERLINK_API MlB16 PortCreate(const QByteArray &hostModule) {
         gDriver.reset();
         return 0;
     }
-    gLastMode = TIECForm::Mode::Idle;
+    gLastMode = SessionEngine::Mode::Idle;
     return MlTrue16;
 }
 
@@ -95,39 +95,43 @@ METERLINK_API MlB32 PortDestroy() {
 }
 
 METERLINK_API MlB16 SetPortOpen(const QByteArray &device) {
-    return withEngine16([&](TIECForm &e) { return e.openPort(cp1251::decode(device)); });
+    return withEngine16([&](SessionEngine &e) { return e.openPort(cp1251::decode(device)); });
+}
+
+METERLINK_API std::int32_t PortRefusedSettings() {
+    return gDriver ? gDriver->engine.refusedSettings() : 0;
 }
 
 METERLINK_API MlB16 SetPortClose() {
-    return withEngine16([](TIECForm &e) { return e.closePort(); });
+    return withEngine16([](SessionEngine &e) { return e.closePort(); });
 }
 
 METERLINK_API MlB32 SetStartBaudRate(std::int32_t index) {
-    return withEngine([&](TIECForm &e) { return e.setStartBaudRate(index); });
+    return withEngine([&](SessionEngine &e) { return e.setStartBaudRate(index); });
 }
 
 METERLINK_API MlB32 SetPortBaudRate(std::int32_t index) {
-    return withEngine([&](TIECForm &e) { return e.setPortBaudRate(index); });
+    return withEngine([&](SessionEngine &e) { return e.setPortBaudRate(index); });
 }
 
 METERLINK_API MlB32 SetPortDataBits(std::int32_t bits) {
-    return withEngine([&](TIECForm &e) { return e.setDataBits(bits); });
+    return withEngine([&](SessionEngine &e) { return e.setDataBits(bits); });
 }
 
 METERLINK_API MlB32 SetPortParity(std::int32_t code) {
-    return withEngine([&](TIECForm &e) { return e.setParity(code); });
+    return withEngine([&](SessionEngine &e) { return e.setParity(code); });
 }
 
 METERLINK_API MlB32 SetPortStopBits(std::int32_t code) {
-    return withEngine([&](TIECForm &e) { return e.setStopBits(code); });
+    return withEngine([&](SessionEngine &e) { return e.setStopBits(code); });
 }
 
 METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds) {
-    return withEngine16([&](TIECForm &e) { return e.setTimerInterval(milliseconds); });
+    return withEngine16([&](SessionEngine &e) { return e.setTimerInterval(milliseconds); });
 }
 
 METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds) {
-    return withEngine([&](TIECForm &e) { return e.setReactionInterval(milliseconds); });
+    return withEngine([&](SessionEngine &e) { return e.setReactionInterval(milliseconds); });
 }
 
 METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending) {
@@ -145,39 +149,39 @@ METERLINK_API std::uint8_t SetModemMode(std::uint8_t on) {
 }
 
 METERLINK_API MlB32 SendRequest(const QByteArray &address) {
-    return withEngine([&](TIECForm &e) { return e.sendRequest(address); });
+    return withEngine([&](SessionEngine &e) { return e.sendRequest(address); });
 }
 
 METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed) {
-    return withEngine([&](TIECForm &e) {
-        return e.sendOptionSelect(TIECForm::FrameKind::ReadoutSelect, index, changeSpeed != 0);
+    return withEngine([&](SessionEngine &e) {
+        return e.sendOptionSelect(SessionEngine::FrameKind::ReadoutSelect, index, changeSpeed != 0);
     });
 }
 
 METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed) {
-    return withEngine([&](TIECForm &e) {
-        return e.sendOptionSelect(TIECForm::FrameKind::ProgrammingSelect, index, changeSpeed != 0);
+    return withEngine([&](SessionEngine &e) {
+        return e.sendOptionSelect(SessionEngine::FrameKind::ProgrammingSelect, index, changeSpeed != 0);
     });
 }
 
 METERLINK_API MlB32 SendBreak() {
-    return withEngine([](TIECForm &e) { return e.sendBreak(); });
+    return withEngine([](SessionEngine &e) { return e.sendBreak(); });
 }
 
 METERLINK_API MlB32 SendPassword(const QByteArray &password) {
-    return withEngine([&](TIECForm &e) { return e.sendPassword(password); });
+    return withEngine([&](SessionEngine &e) { return e.sendPassword(password); });
 }
 
 METERLINK_API MlB32 SendReadCommand(const QByteArray &dataSet) {
-    return withEngine([&](TIECForm &e) { return e.sendReadCommand(dataSet); });
+    return withEngine([&](SessionEngine &e) { return e.sendReadCommand(dataSet); });
 }
 
 METERLINK_API MlB32 SendWriteCommand(const QByteArray &dataSet) {
-    return withEngine([&](TIECForm &e) { return e.sendWriteCommand(dataSet); });
+    return withEngine([&](SessionEngine &e) { return e.sendWriteCommand(dataSet); });
 }
 
 METERLINK_API MlB32 SendCommand(const QByteArray &text, MlB16 addCheck) {
-    return withEngine([&](TIECForm &e) { return e.sendCommand(text, addCheck != 0); });
+    return withEngine([&](SessionEngine &e) { return e.sendCommand(text, addCheck != 0); });
 }
 
 METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t, std::int32_t) {
@@ -187,19 +191,19 @@ METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t
 }
 
 METERLINK_API MlB32 SendAutoDataReadOut(const QByteArray &address, MlB16 changeSpeed) {
-    return withEngine([&](TIECForm &e) { return e.startReadout(address, changeSpeed != 0); });
+    return withEngine([&](SessionEngine &e) { return e.startReadout(address, changeSpeed != 0); });
 }
 
 METERLINK_API MlB32 SendAutoReadSomeData(const QStringList *requests, const QByteArray &address,
                                          const QByteArray &password) {
     return withEngine(
-        [&](TIECForm &e) { return e.startListRead(listOf(requests), address, password); });
+        [&](SessionEngine &e) { return e.startListRead(listOf(requests), address, password); });
 }
 
 METERLINK_API MlB32 SendAutoProgramming(const QStringList *requests, const QByteArray &address,
                                         const QByteArray &password, MlB16 askPassword,
                                         MlB16 changeSpeed) {
-    return withEngine([&](TIECForm &e) {
+    return withEngine([&](SessionEngine &e) {
         return e.startListWrite(listOf(requests), address, password, askPassword != 0,
                                 changeSpeed != 0);
     });
@@ -207,15 +211,15 @@ METERLINK_API MlB32 SendAutoProgramming(const QStringList *requests, const QByte
 
 METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed) {
     return withEngine(
-        [&](TIECForm &e) { return e.startCollectorWrite(listOf(lines), changeSpeed != 0); });
+        [&](SessionEngine &e) { return e.startCollectorWrite(listOf(lines), changeSpeed != 0); });
 }
 
 METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16) {
-    return withEngine([&](TIECForm &e) { return e.openSession(address); });
+    return withEngine([&](SessionEngine &e) { return e.openSession(address); });
 }
 
 METERLINK_API MlB32 CloseSession() {
-    return withEngine([](TIECForm &e) {
+    return withEngine([](SessionEngine &e) {
         e.closeSession();
         return true;
     });

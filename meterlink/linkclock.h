@@ -12,7 +12,7 @@ public:
     public:
         virtual ~Events() = default;
         // The answer timer expired.
-        virtual void Timer1Timer() = 0;
+        virtual void answerTimerExpired() = 0;
         // A deferred call requested by defer() is due.
         virtual void runDeferred() = 0;
     };

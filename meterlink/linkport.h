@@ -27,8 +27,10 @@ public:
 
     void setEvents(Events *events) { mEvents = events; }
 
-    // Opens `device` exclusively with the current settings and reports the result through
-    // Events::PortOpen before returning.
+    // Opens `device` exclusively and reports the result through Events::PortOpen before
+    // returning. The open succeeds whenever the device can be opened: line settings the device
+    // refuses (a pseudo-terminal takes no 7 data bits or parity) do not fail it, they are
+    // remembered for refusedSettings().
     virtual void open(const QString &device) = 0;
     virtual bool isOpen() const = 0;
     // Closes the device; false on a failure while closing. No effect when closed.
@@ -45,6 +47,12 @@ public:
     virtual bool sendByte(char byte) = 0;
     // Reads up to `count` waiting bytes; fewer (or none) on failure.
     virtual QByteArray read(int count) = 0;
+    // Discards the bytes waiting in the input queue (tcflush TCIFLUSH): left from an earlier
+    // session, or line noise, they are no answer to what is sent next.
+    virtual void discardInput() = 0;
+    // The settings the open device refused since it was opened, as MeterlinkRefusedSetting bits
+    // of meterlink.h; 0 when every setting took effect.
+    virtual int refusedSettings() const { return 0; }
 
 protected:
     Events *mEvents = nullptr;

@@ -56,6 +56,18 @@ enum MeterlinkLineError : std::int32_t {
     LeMode = 0x8000,
 };
 
+// Line settings a device refused (PortRefusedSettings). A pseudo-terminal refuses 7 data bits,
+// parity, RTS and DTR; an 8N1-only converter refuses data bits and parity, so a meter behind it
+// cannot answer.
+enum MeterlinkRefusedSetting : std::int32_t {
+    RsSpeed = 0x01,
+    RsDataBits = 0x02,
+    RsParity = 0x04,
+    RsStopBits = 0x08,
+    RsRts = 0x10,
+    RsDtr = 0x20,
+};
+
 // The host's event callback, exported by the host program under this name and found by
 // PortCreate. `text` may be changed by the host (only event 200 reads it back). A host defines it
 // as `METERLINK_HOST_EXPORT void DDEDataProc(...)` and is linked with exported symbols.
@@ -72,7 +84,16 @@ METERLINK_API MlB16 PortCreate(const QByteArray &hostModule);
 METERLINK_API MlB32 PortDestroy();
 
 // Port layer. Speed indexes 0..9: 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200.
+// Opens the device whenever it can be opened: line settings the device refuses do not fail the
+// open (event 190 carries 0); PortRefusedSettings names them. Bytes waiting in the device's input
+// queue are discarded on open and before every sign-on.
 METERLINK_API MlB16 SetPortOpen(const QByteArray &device);
+// The line settings (MeterlinkRefusedSetting bits) the open device has refused since it was
+// opened: speed, data bits, parity and stop bits are known when event 190 arrives, RTS and DTR
+// once the driver has driven them (right after event 190). 0 when every setting took effect, when
+// no port is open, or when there is no driver object. An addition of this driver: the host shows
+// it in its monitor and port settings, so that the user learns why a meter does not answer.
+METERLINK_API std::int32_t PortRefusedSettings();
 METERLINK_API MlB16 SetPortClose();
 METERLINK_API MlB32 SetStartBaudRate(std::int32_t index);
 METERLINK_API MlB32 SetPortBaudRate(std::int32_t index);

@@ -7,7 +7,7 @@ QtLinkClock::QtLinkClock() {
     mTimer1.setSingleShot(true);
     connect(&mTimer1, &QTimer::timeout, this, [this] {
         if (mEvents)
-            mEvents->Timer1Timer();
+            mEvents->answerTimerExpired();
     });
 }
 

@@ -37,16 +37,48 @@ int QtLinkPort::systemErrorOf(QSerialPort::SerialPortError error) {
 
 void QtLinkPort::open(const QString &device) {
     mSerial.setPortName(device);
+    mRefused = 0;
+    // Stored while closed: the settings the open itself applies.
+    mSerial.setBaudRate(9600);
+    mSerial.setDataBits(QSerialPort::Data8);
+    mSerial.setParity(QSerialPort::NoParity);
+    mSerial.setStopBits(QSerialPort::OneStop);
+    mSerial.setFlowControl(QSerialPort::NoFlowControl);
     int code = 0;
     if (!mSerial.open(QIODevice::ReadWrite))
         code = systemErrorOf(mSerial.error());
+    applyLineSettings();
     if (code == 0) {
-        // Settings a pseudo-terminal refuses leave an error behind that is not the open result.
+        // Settings the device refused leave an error behind that is not the open result.
         mSerial.clearError();
         snapshotCounters();
     }
     if (mEvents)
         mEvents->PortOpen(code);
+}
+
+void QtLinkPort::applyLineSettings() {
+    note(RsSpeed, mSerial.setBaudRate(mWanted.baud));
+    note(RsDataBits, mSerial.setDataBits(mWanted.dataBits));
+    note(RsParity, mSerial.setParity(mWanted.parity));
+    note(RsStopBits, mSerial.setStopBits(mWanted.stopBits));
+}
+
+void QtLinkPort::note(int setting, bool applied) {
+    if (!mSerial.isOpen())
+        return;
+    if (applied) {
+        mRefused &= ~setting;
+    } else {
+        mRefused |= setting;
+        mSerial.clearError();
+    }
+}
+
+void QtLinkPort::discardInput() {
+    // Qt's own read buffer and the device's input queue (tcflush TCIFLUSH).
+    if (mSerial.isOpen())
+        mSerial.clear(QSerialPort::Input);
 }
 
 bool QtLinkPort::isOpen() const {
@@ -62,34 +94,38 @@ bool QtLinkPort::close() {
 }
 
 void QtLinkPort::setBaudRate(int baud) {
-    mSerial.setBaudRate(baud);
+    mWanted.baud = baud;
+    note(RsSpeed, mSerial.setBaudRate(baud));
 }
 
 void QtLinkPort::setDataBits(int bits) {
-    mSerial.setDataBits(QSerialPort::DataBits(bits));
+    mWanted.dataBits = QSerialPort::DataBits(bits);
+    note(RsDataBits, mSerial.setDataBits(mWanted.dataBits));
 }
 
 void QtLinkPort::setParity(Parity parity) {
     static constexpr QSerialPort::Parity kParity[] = {
         QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
         QSerialPort::MarkParity, QSerialPort::SpaceParity};
-    mSerial.setParity(kParity[int(parity)]);
+    mWanted.parity = kParity[int(parity)];
+    note(RsParity, mSerial.setParity(mWanted.parity));
 }
 
 void QtLinkPort::setStopBits(StopBits stopBits) {
     static constexpr QSerialPort::StopBits kStop[] = {
         QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
-    mSerial.setStopBits(kStop[int(stopBits)]);
+    mWanted.stopBits = kStop[int(stopBits)];
+    note(RsStopBits, mSerial.setStopBits(mWanted.stopBits));
 }
 
 void QtLinkPort::setRts(bool on) {
     if (mSerial.isOpen())
-        mSerial.setRequestToSend(on);
+        note(RsRts, mSerial.setRequestToSend(on));
 }
 
 void QtLinkPort::setDtr(bool on) {
     if (mSerial.isOpen())
-        mSerial.setDataTerminalReady(on);
+        note(RsDtr, mSerial.setDataTerminalReady(on));
 }
 
 bool QtLinkPort::sendByte(char byte) {

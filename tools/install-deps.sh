@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config file
   qt6-base-dev qt6-serialport-dev
   libtomcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-liberation2 fonts-dejavu-core
-  socat xvfb xauth imagemagick poppler-utils
+  socat xvfb xauth imagemagick poppler-utils openbox xdotool
+  qt6-translations-l10n dpkg-dev lintian qt6-charts-dev libqt6opengl6-dev
 )
 
 missing=()

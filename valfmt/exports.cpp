@@ -98,6 +98,25 @@ bool formatValue(FormatContext &context, int type, QString &value) {
     return method && method->prepare(context) && method->apply(value);
 }
 
+// A meter sends values of a few hundred characters; a longer one (a damaged buffer file) is left
+// as it is instead of being cut and formatted at length. A list may hold a whole readout.
+constexpr qsizetype kMaxValueLength = 64 * 1024;
+constexpr qsizetype kMaxListLength = 4 * 1024 * 1024;
+
+bool withinLimits(const QString &value) {
+    return value.size() <= kMaxValueLength;
+}
+
+bool withinLimits(const QStringList &lines) {
+    qsizetype total = 0;
+    for (const QString &line : lines) {
+        if (!withinLimits(line))
+            return false;
+        total += line.size() + 1;
+    }
+    return total <= kMaxListLength;
+}
+
 QString cut(const QString &value, const Cut &c) {
     return splitField(value, c.index, c.count, c.separator).field;
 }
@@ -105,6 +124,8 @@ QString cut(const QString &value, const Cut &c) {
 template <typename Target, typename Cutter, typename Format>
 bool run(const QObject *element, const MeterDescription &description, const QString &address,
          Target &target, Cutter cutter, Format format) {
+    if (!withinLimits(target))
+        return false;
     const auto file = description.read();
     FormatContext context(file, sectionOf(element, address));
     if (const auto c = cutOf(element))

@@ -21,9 +21,11 @@
 // Formats one value of `address`. True when the formatting section was applied or there was
 // nothing to apply (no section, TYPE 0); false when the method failed (the value may then be
 // changed as far as the method went) or the section asks for the list form only (TYPE 50).
+// A value longer than 64 Ki characters is no meter's value: false, left unchanged.
 VALFMT_API bool ReChangeStrData(const QObject *element, const MeterDescription &description,
                                 const QString &address, QString &value);
 
 // Formats the lines of a multi-line answer of `address`; the bit methods replace the whole list.
+// Lines of more than 64 Ki characters, or more than 4 Mi characters in all: false, unchanged.
 VALFMT_API bool ReChangeListData(const QObject *element, const MeterDescription &description,
                                  const QString &address, QStringList &lines);

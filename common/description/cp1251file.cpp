@@ -2,18 +2,15 @@
 
 #include "common/cp1251.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 namespace cp1251file {
 
-std::optional<QStringList> readLines(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+std::optional<QStringList> readLines(const QString &path, FileResult *result, qint64 maxBytes) {
+    const FileContent read = readFileLimited(path, maxBytes);
+    if (result)
+        *result = read.result;
+    if (!read.result.ok())
         return std::nullopt;
-    const QString text = cp1251::decode(file.readAll());
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QString text = cp1251::decode(read.bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();
@@ -23,7 +20,8 @@ std::optional<QStringList> readLines(const QString &path) {
     return lines;
 }
 
-bool writeLines(const QString &path, const QStringList &lines, qsizetype *badLine) {
+bool writeLines(const QString &path, const QStringList &lines, qsizetype *badLine,
+                FileResult *result) {
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto encoded = cp1251::encode(lines[i]);
@@ -34,8 +32,10 @@ bool writeLines(const QString &path, const QStringList &lines, qsizetype *badLin
         }
         bytes += *encoded + "\r\n";
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (result)
+        *result = written;
+    return written.ok();
 }
 
 } // namespace cp1251file

@@ -62,7 +62,7 @@ IniFile IniFile::parse(QByteArrayView bytes) {
     IniFile file;
     Section *current = nullptr;
     const QString text = cp1251::decode(bytes);
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    for (QStringView line : QStringView(text).tokenize(QLatin1Char('\n'))) {
         line = line.trimmed(); // also drops the CR of a CR LF line end
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;

@@ -31,30 +31,44 @@ std::optional<Stamp> stampOf(const QString &path) {
 struct Parsed {
     Stamp stamp;
     std::shared_ptr<const IniFile> file;
+    FileResult result; // how the read went: a file over the limit reads as empty
 };
 
-// Parsed descriptions by path. Descriptions are few and small; the bound only keeps a long run
-// that opens many different files from growing without end.
+// Parsed descriptions by path. Descriptions are few and small (kMaxFileBytes each at most); the
+// bound only keeps a long run that opens many different files from growing without end.
 class ParsedFiles {
 public:
-    std::shared_ptr<const IniFile> get(const QString &path) {
+    std::shared_ptr<const IniFile> get(const QString &path, FileResult *result) {
         const auto stamp = stampOf(path);
-        if (!stamp)
+        if (!stamp) {
+            // Not there, or not a regular file: the reader says which, without opening a device.
+            const FileContent read = readFileLimited(path, MeterDescription::kMaxFileBytes);
+            if (result)
+                *result =
+                    read.result.ok() ? FileResult{FileResult::Error::CannotRead, 0} : read.result;
             return empty();
+        }
         {
             const QMutexLocker lock(&mMutex);
             const auto it = mFiles.constFind(path);
-            if (it != mFiles.constEnd() && it->stamp == *stamp)
+            if (it != mFiles.constEnd() && it->stamp == *stamp) {
+                if (result)
+                    *result = it->result;
                 return it->file;
+            }
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return empty();
-        auto parsed = std::make_shared<const IniFile>(IniFile::parse(file.readAll()));
+        const FileContent read = readFileLimited(path, MeterDescription::kMaxFileBytes);
+        if (result)
+            *result = read.result;
+        auto parsed = read.result.ok() ? std::make_shared<const IniFile>(IniFile::parse(read.bytes))
+                                       : empty();
+        // A failed open may be passing (permissions changed without a new stamp): not kept.
+        if (!read.result.ok() && read.result.error != FileResult::Error::TooLarge)
+            return parsed;
         const QMutexLocker lock(&mMutex);
         if (mFiles.size() >= kBound)
             mFiles.clear();
-        mFiles.insert(path, {*stamp, parsed});
+        mFiles.insert(path, {*stamp, parsed, read.result});
         return parsed;
     }
 
@@ -95,7 +109,13 @@ bool MeterDescription::exists() const {
 }
 
 std::shared_ptr<const IniFile> MeterDescription::read() const {
-    return parsedFiles().get(mPath);
+    return parsedFiles().get(mPath, nullptr);
+}
+
+FileResult MeterDescription::check() const {
+    FileResult result;
+    parsedFiles().get(mPath, &result);
+    return result;
 }
 
 QString MeterDescription::text(QStringView section, QStringView key,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/description/inifile.h"
+#include "common/safefile.h"
 
 #include <memory>
 #include <QString>
@@ -10,9 +11,14 @@
 // about a meter type. The object is a handle on the file; every lookup reads the file as it is at
 // that moment (a parsed file is reused while its modification time and size stay the same), so
 // the file may be edited between uses. A missing or unreadable file reads as an empty one: each
-// lookup then gives its default.
+// lookup then gives its default. So does a file larger than kMaxFileBytes or one that is not a
+// regular file (a pipe, a device): check() tells these apart.
 class MeterDescription {
 public:
+    // The shipped descriptions hold under 20 KB; the limit keeps a damaged file from taking the
+    // program's memory (parsing costs a few hundred bytes per line at most).
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     // The text of an INFO position without a request, and the heading of an unknown address.
     static inline const QString kNoRequest = QStringLiteral("$$$");
     static inline const QString kUnknownParameter = QStringLiteral("Неизвестный параметр");
@@ -31,6 +37,9 @@ public:
 
     // The file as it is now, parsed.
     std::shared_ptr<const IniFile> read() const;
+    // How reading the file as it is now goes: ok(), or Missing, NotRegular, TooLarge, CannotOpen,
+    // CannotRead (each of which reads as an empty description).
+    FileResult check() const;
 
     QString text(QStringView section, QStringView key, const QString &fallback = {}) const;
     int integer(QStringView section, QStringView key, int fallback) const;

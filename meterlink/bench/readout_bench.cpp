@@ -4,7 +4,7 @@
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
 #include "meterlink/tests/bufferport.h"
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +44,7 @@ void ReadoutOneBytePerChunk(benchmark::State &state) {
     for (auto _ : state) {
         BufferPort port;
         StillClock clock;
-        TIECForm engine(port, clock,
+        SessionEngine engine(port, clock,
                         [&](int code, int, QByteArray &, QStringList *first, QStringList *) {
                             if (code == 410 && first)
                                 lines = first->size();

@@ -4,7 +4,7 @@
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
 #include "meterlink/tests/bufferport.h"
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +29,7 @@ public:
     void expire() {
         if (mRunning) {
             mRunning = false;
-            mEvents->Timer1Timer();
+            mEvents->answerTimerExpired();
             run();
         }
     }
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int finals = 0;
     bool sequenceRunning = false;
     Reader in(data, size);
-    TIECForm engine(port, clock,
+    SessionEngine engine(port, clock,
                     [&](int code, int, QByteArray &text, QStringList *, QStringList *) {
                         if (code == 200 && in.byte() % 2)
                             text = "---";
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // has not ended: it must be waiting for something.
         const auto mode = engine.mode();
         const bool sequence =
-            sequenceRunning && mode != TIECForm::Mode::Idle && mode != TIECForm::Mode::OpenSession;
+            sequenceRunning && mode != SessionEngine::Mode::Idle && mode != SessionEngine::Mode::OpenSession;
         if ((!engine.isIdle() || sequence) && !clock.answerTimerActive())
             std::abort();
     }

@@ -16,15 +16,14 @@ public:
     void setRts(bool) override {}
     void setDtr(bool) override {}
     bool sendByte(char) override { return !failWrites; }
-    QByteArray read(int count) override
-    {
+    QByteArray read(int count) override {
         const QByteArray out = mPending.left(count);
         mPending.remove(0, out.size());
         return out;
     }
+    void discardInput() override { mPending.clear(); }
     // Makes `bytes` available and announces `announce` of them (default: all).
-    void deliver(const QByteArray &bytes, int announce = -1)
-    {
+    void deliver(const QByteArray &bytes, int announce = -1) {
         mPending = bytes;
         mEvents->PortData(announce < 0 ? int(bytes.size()) : announce);
         mPending.clear();

@@ -119,6 +119,55 @@ TEST_F(DriverEndToEnd, ListReadWithPassword) {
     EXPECT_EQ(done.second, QStringList{"ABCDE()~~~(ERR12"});
 }
 
+// Bytes left in the queue while no host read, and line noise in front of the identification: the
+// identification is still found at its '/', and the noise is shown in the monitor.
+TEST_F(DriverEndToEnd, NoiseBeforeTheIdentification) {
+    ASSERT_EQ(SetPortClose(), MlTrue16);
+    ASSERT_TRUE(mPeer.send("\x03\x41"));
+    ASSERT_EQ(SetPortOpen(mPeer.devicePath().toLocal8Bit()), MlTrue16);
+    mPeer.script({
+        {"/?!\r\n", "\x7f\x03/KXM5kx410v6_3\r\n"},
+        {QByteArray("\x06"
+                    "050\r\n"),
+         bcc("\x02TIME_(12:30:00)\r\n!\r\n\x03")},
+    });
+    ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
+    ASSERT_TRUE(waitForFinalEvent());
+    EXPECT_EQ(codesWithout100And110(), (std::vector<int>{190, 140, 300, 300, 410}));
+    EXPECT_EQ(gEvents.back().first, QStringList{"TIME_(12:30:00)"});
+    QByteArray received;
+    for (const HostEvent &e : gEvents)
+        if (e.code == EvChunkReceived)
+            received += e.text;
+    EXPECT_TRUE(received.startsWith("\x7f\x03/KXM5")) << received.toStdString();
+}
+
+// A pseudo-terminal left raw with CLOCAL and IGNPAR by another program refuses 7 data bits with
+// even parity: the port opens all the same, the host can learn what was refused, and the meter
+// behind it is read.
+TEST_F(DriverEndToEnd, PortLeftRawWithClocalOpensAndReportsRefusedSettings) {
+    ASSERT_EQ(SetPortClose(), MlTrue16);
+    ASSERT_TRUE(mPeer.leaveRawWithClocal());
+    gEvents.clear();
+    ASSERT_EQ(SetPortOpen(mPeer.devicePath().toLocal8Bit()), MlTrue16);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].code, EvPortOpened);
+    EXPECT_EQ(gEvents[0].value, 0);
+    const int refused = PortRefusedSettings();
+    EXPECT_EQ(refused & (RsDataBits | RsParity), RsDataBits | RsParity);
+    EXPECT_EQ(refused & (RsSpeed | RsStopBits), 0);
+    gEvents.clear();
+    mPeer.script({
+        {"/?!\r\n", "/KXM5kx410v6_3\r\n"},
+        {QByteArray("\x06"
+                    "050\r\n"),
+         bcc("\x02TIME_(12:30:00)\r\n!\r\n\x03")},
+    });
+    ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
+    ASSERT_TRUE(waitForFinalEvent());
+    EXPECT_EQ(codesWithout100And110(), (std::vector<int>{140, 300, 300, 410}));
+}
+
 TEST_F(DriverEndToEnd, SilentMeterEndsWithNoAnswer) {
     ASSERT_EQ(SetTimerInterval(300), MlTrue16);
     ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
@@ -150,6 +199,7 @@ TEST(DriverExports, OpeningAMissingDeviceSucceedsAndReports190) {
     ASSERT_EQ(gEvents.size(), 1u);
     EXPECT_EQ(gEvents[0].code, EvPortOpened);
     EXPECT_NE(gEvents[0].value, 0);
+    EXPECT_EQ(PortRefusedSettings(), 0);
     PortDestroy();
 }
 

@@ -116,6 +116,29 @@ TEST(PortSettings, SuccessfulOpenRaisesDtrAndSetsRtsIdle) {
     EXPECT_TRUE(r.port.rts);
 }
 
+// Bytes left in the input queue by an earlier session are no answer: discarded when the port
+// opens and again before every sign-on, so the identification is read whole.
+TEST(StaleInput, IsDiscardedOnOpenAndBeforeEverySignOn) {
+    EngineRig r;
+    r.port.leaveInQueue("\x03\x41");
+    ASSERT_TRUE(r.engine.openPort(QStringLiteral("/dev/x")));
+    EXPECT_EQ(r.port.waiting(), 0);
+
+    r.port.leaveInQueue("!\r\n\x03\x41");
+    ASSERT_TRUE(r.engine.startReadout("", true));
+    EXPECT_EQ(r.port.waiting(), 0);
+    r.meter("/ABC5XYZ\r\n");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"E190 0", "> /?!<CR><LF>", "E140 0 \"XYZ\"",
+                                               "> <ACK>050<CR><LF>", "BAUD 9600", "E300 5"}));
+
+    // A quick read frame is a sign-on too.
+    r.port.leaveInQueue("\x15");
+    const int before = r.port.discards;
+    ASSERT_TRUE(r.engine.sendCommand("/?!\x01R1\x02TIME_()\x03", true));
+    EXPECT_EQ(r.port.discards, before + 1);
+    EXPECT_EQ(r.port.waiting(), 0);
+}
+
 // With RTS control off the converter is told to listen by RTS on: it is off only while the bytes
 // of a frame go out.
 TEST(RtsControl, PolarityFollowsTheFlag) {
@@ -138,7 +161,7 @@ TEST(Refusals, EmptyListsAndUnencodableRequestsSendNothing) {
     EXPECT_FALSE(r.engine.startCollectorWrite({}, true));
     EXPECT_FALSE(r.engine.startListRead({QStringLiteral("A(\u4e2d)")}, "", ""));
     EXPECT_TRUE(r.port.frames.empty());
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
 }
 
 TEST(Refusals, SingleListFramesNeedASession) {
@@ -153,7 +176,7 @@ TEST(Refusals, UnwrittenSignOnLeavesTheEngineIdle) {
     EngineRig r;
     r.port.failWritesAfter = 2;
     EXPECT_FALSE(r.engine.startReadout("", true));
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
     EXPECT_TRUE(r.engine.isIdle());
     EXPECT_FALSE(r.port.rts); // back to listening
     // The two bytes that left are on the line; no event claims a frame was sent.
@@ -170,12 +193,12 @@ TEST(Refusals, WriteFailureInsideASequenceEndsWithNoAnswer) {
     r.log.clear();
     r.advance(3000);
     EXPECT_EQ(r.log, (std::vector<std::string>{"BAUD 300", "E520 0"}));
-    EXPECT_EQ(r.engine.mode(), TIECForm::Mode::Idle);
+    EXPECT_EQ(r.engine.mode(), SessionEngine::Mode::Idle);
 }
 
 TEST(Refusals, OptionSelectWithIndexAbove9) {
     EngineRig r;
-    EXPECT_FALSE(r.engine.sendOptionSelect(TIECForm::FrameKind::ReadoutSelect, 10, true));
+    EXPECT_FALSE(r.engine.sendOptionSelect(SessionEngine::FrameKind::ReadoutSelect, 10, true));
     EXPECT_TRUE(r.port.frames.empty());
 }
 
@@ -189,6 +212,17 @@ TEST(Monitor, EveryFrameAndChunkIsMirrored) {
     EXPECT_EQ(r.monitor[0], "E100 0 \"/?!<CR><LF>\"");
     EXPECT_EQ(r.monitor[1], "E110 0 \"/ABC5X<DC3>Z<CR><LF>\"");
     EXPECT_EQ(r.monitor[2], "E100 0 \"<ACK>050<CR><LF>\"");
+}
+
+// Noise in front of the identification reaches the monitor as received, but not the answer.
+TEST(Monitor, NoiseBeforeTheIdentificationIsShownAsReceived) {
+    EngineRig r;
+    ASSERT_TRUE(r.engine.startReadout("", true));
+    r.meter("\x03\x41/ABC5XYZ\r\n");
+    ASSERT_EQ(r.monitor.size(), 3u);
+    EXPECT_EQ(r.monitor[1], "E110 0 \"<ETX>A/ABC5XYZ<CR><LF>\"");
+    ASSERT_GE(r.log.size(), 2u);
+    EXPECT_EQ(r.log[1], "E140 0 \"XYZ\"");
 }
 
 TEST(Monitor, ModemForwardingKeepsNulBytes) {

@@ -76,6 +76,11 @@ QByteArray ScriptedPort::read(int count) {
     return out;
 }
 
+void ScriptedPort::discardInput() {
+    ++discards;
+    mPending.clear();
+}
+
 void ScriptedPort::deliver(const QByteArray &bytes, int announce) {
     mPending.append(bytes);
     mEvents->PortData(announce < 0 ? int(bytes.size()) : announce);
@@ -95,7 +100,7 @@ void ManualClock::advance(qint64 ms) {
     if (mDeadline >= 0 && mDeadline <= target) {
         mNow = mDeadline;
         mDeadline = -1;
-        mEvents->Timer1Timer();
+        mEvents->answerTimerExpired();
         runDeferred();
     }
     mNow = qMax(mNow, target);

@@ -11,7 +11,7 @@
 #include "meterlink/iecframe.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
-#include "meterlink/tiecform.h"
+#include "meterlink/sessionengine.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -37,12 +37,19 @@ public:
     void setDtr(bool on) override { dtr = on; }
     bool sendByte(char byte) override;
     QByteArray read(int count) override;
+    void discardInput() override;
+    int refusedSettings() const override { return refused; }
 
     // The meter's side: make bytes available and announce `announce` of them (default: all).
     void deliver(const QByteArray &bytes, int announce = -1);
+    // Bytes waiting in the input queue unannounced (left from an earlier session).
+    void leaveInQueue(const QByteArray &bytes) { mPending.append(bytes); }
+    qsizetype waiting() const { return mPending.size(); }
     void lineError(int mask) { mEvents->PortErrorSignal(mask); }
 
     int openResult = 0;
+    int refused = 0;          // what refusedSettings() reports
+    int discards = 0;         // calls of discardInput()
     int failWritesAfter = -1; // bytes accepted before every send fails; -1 never
     int dataBits = 7;
     Parity parity = Parity::Even;
@@ -96,7 +103,7 @@ public:
     std::vector<std::string> monitor;
     ScriptedPort port{log};
     ManualClock clock;
-    TIECForm engine;
+    SessionEngine engine;
     bool bcc = true;
     // Called for event 200 to fill the password text; the default leaves it unchanged.
     std::function<void(QByteArray &)> onAskPassword;

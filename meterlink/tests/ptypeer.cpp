@@ -45,3 +45,17 @@ void PtyPeer::onReadable() {
             return;
     }
 }
+
+bool PtyPeer::send(const QByteArray &bytes) {
+    return ::write(mMaster, bytes.constData(), size_t(bytes.size())) == bytes.size();
+}
+
+bool PtyPeer::leaveRawWithClocal() {
+    termios tio{};
+    if (mSlave < 0 || ::tcgetattr(mSlave, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_iflag |= IGNPAR;
+    return ::tcsetattr(mSlave, TCSANOW, &tio) == 0;
+}

@@ -26,6 +26,11 @@ public:
     bool scriptDone() const { return mSteps.empty(); }
     // What the host wrote that no step has taken yet.
     QByteArray unmatched() const { return mReceived; }
+    // Bytes from the meter's side outside the script (left in the host's input queue while no
+    // host reads).
+    bool send(const QByteArray &bytes);
+    // Leaves the line as another program would: raw, with CLOCAL and IGNPAR set by termios.
+    bool leaveRawWithClocal();
 
 private:
     void onReadable();

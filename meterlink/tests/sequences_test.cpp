@@ -38,6 +38,15 @@ void passwordRequest(EngineRig &r) {
 const std::vector<std::string> kSignOnProgramming = {"> /?!<CR><LF>", "E140 0 \"XYZ\"",
                                                      "> <ACK>051<CR><LF>", "BAUD 9600", "E300 5"};
 
+const std::vector<std::string> kReadoutOfA1 = {"> /?!<CR><LF>",
+                                               "E140 0 \"XYZ\"",
+                                               "> <ACK>050<CR><LF>",
+                                               "BAUD 9600",
+                                               "E300 5",
+                                               "BAUD 300",
+                                               "E300 0",
+                                               "E410 0 \"A(1)<CR><LF>\" [A(1)]"};
+
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -318,6 +327,30 @@ const std::vector<Sequence> kSequences = {
      },
      {"> /?!<CR><LF>", "E520 0", "> /?!<CR><LF>", "E140 0 \"XYZ\"", "> <ACK>001<CR><LF>",
       "E300 0"}},
+
+    // Noise in front of the identification (the ETX and check of an earlier readout, an optical
+    // head waking the meter) does not hide it; nor does the echo of the sign-on behind the noise.
+    {"NoiseBeforeTheIdentification", true,
+     [](EngineRig &r) {
+         EXPECT_TRUE(r.engine.startReadout("", true));
+         r.meter("\x03\x41/ABC5XYZ\r\n");
+         r.meter(r.checked(stx("A(1)\r\n!\r\n")));
+     },
+     kReadoutOfA1},
+    {"NoiseInChunksOfItsOwnAndEcho", true,
+     [](EngineRig &r) {
+         EXPECT_TRUE(r.engine.startReadout("", true));
+         r.meter({"\x03", "\x7f\xff/?", "!\r\n", "\x41/AB", "C5XYZ\r\n"});
+         r.meter(r.checked(stx("A(1)\r\n!\r\n")));
+     },
+     kReadoutOfA1},
+    {"StaleIdentificationBeforeTheNewOne", true,
+     [](EngineRig &r) {
+         EXPECT_TRUE(r.engine.startReadout("", true));
+         r.meter({"/ABC5X", "/ABC5XYZ\r\n"});
+         r.meter(r.checked(stx("A(1)\r\n!\r\n")));
+     },
+     kReadoutOfA1},
 
     {"AnswerNotFittingTheFrameIs40", true,
      [](EngineRig &r) {

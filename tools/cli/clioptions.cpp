@@ -1,28 +1,36 @@
 #include "clioptions.h"
 
 #include "common/cp1251.h"
-#include "common/description/cp1251file.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
-#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/programoptions.h"
+#include "velkora/core/selection/selectionfile.h"
+#include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/options/serialports.h"
+#include "velkora/core/options/portsettings.h"
+#include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
 
+
 const char *const kDescription = R"help(Reads, writes and reports meters without windows.
 
 Commands:
   read               full readout of the meter
-  read-some REQ...   list read of the requests given (e.g. TIME_() DATE_())
+  read-some REQ...   list read of the requests given (e.g. TIME_() DATE_()), or of a
+                     selection file with --selection FILE.smr
   info               the information session's six fields
   write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
   program FILE.sav   list write of the values of a program file, gathered and checked
                      through the type's programming layout as the programming window does
   report             a report from a buffer file: --buffer FILE.buf --out FILE
+  dcu program FILE.ptn   programs the data collector DCU4100 with the templates of FILE
+                         (password block, then template block)
+  dcu read           reads the data collector: one parameter list (or JSON object) per polled
+                     meter; with --out-dir one file per meter named after its number
 
 Output: the parameter list text on standard output, or --json; --buffer writes the buffer
 file, --report (and report's --out) a report by extension: .pdf, .rtf, .csv (';'), .kxr.
@@ -70,6 +78,16 @@ struct Options {
     QCommandLineOption answerTimeout{QStringLiteral("answer-timeout"),
                                      QStringLiteral("Answer timer in ms (default: 3000)."),
                                      QStringLiteral("ms")};
+    QCommandLineOption selection{QStringLiteral("selection"),
+                                 QStringLiteral("read-some: the requests of a selection file."),
+                                 QStringLiteral("FILE.smr")};
+    QCommandLineOption pace{
+        QStringLiteral("pace"),
+        QStringLiteral("--simulate: the virtual meter's bytes take their time at the line speed "
+                       "(10 bits a character), as on a real line.")};
+    QCommandLineOption quick{QStringLiteral("quick"),
+                             QStringLiteral("read-some: a quick read, each request a sign-on "
+                                            "and read frame of its own.")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Output as JSON.")};
     QCommandLineOption buffer{QStringLiteral("buffer"),
                               QStringLiteral("Buffer file to write (report: to read)."),
@@ -96,7 +114,7 @@ struct Options {
     QList<QCommandLineOption> all() const {
         return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
                 id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime};
+                outDir, trace,     quiet,         home,  reportTime, selection, pace, quick};
     }
 };
 
@@ -172,6 +190,8 @@ public:
         const QStringList positional = p.positionalArguments();
         if (positional.isEmpty())
             return usage(QStringLiteral("no command; see --help"));
+        if (positional.first() == QStringLiteral("dcu"))
+            return readDcu(positional.mid(1));
         const auto command = commandOf(positional.first());
         if (!command)
             return usage(QStringLiteral("unknown command: ") + positional.first());
@@ -187,6 +207,28 @@ private:
     bool fail(const QString &message) {
         mError = message;
         return false;
+    }
+
+    // "dcu program FILE.ptn" or "dcu read": the data collector on one port.
+    ParsedCommandLine readDcu(const QStringList &arguments) {
+        const QString sub = arguments.value(0);
+        if (sub == QStringLiteral("program") && arguments.size() == 2) {
+            opts.command = CliCommand::DcuProgram;
+            opts.templatesFile = arguments[1];
+        } else if (sub == QStringLiteral("read") && arguments.size() == 1) {
+            opts.command = CliCommand::DcuRead;
+        } else {
+            return usage(QStringLiteral("dcu takes: program FILE.ptn, or read"));
+        }
+        if (!readCommon() || !readConnection() || !readLink())
+            return usage(mError);
+        opts.outDirGiven = p.isSet(o.outDir);
+        for (const auto *option : {&o.buffer, &o.report, &o.out})
+            if (p.isSet(*option))
+                return usage(QStringLiteral("dcu does not take --") + option->names().first());
+        if (opts.severalMeters())
+            return usage(QStringLiteral("dcu works with one collector: give one --port"));
+        return {opts, {}, {}};
     }
 
     bool readCommon() {
@@ -208,9 +250,31 @@ private:
         return true;
     }
 
+    // read-some --selection: the selection file's requests after those given.
+    bool readSelection() {
+        if (!p.isSet(o.selection))
+            return true;
+        if (opts.command != CliCommand::ReadSome)
+            return fail(QStringLiteral("--selection goes with read-some"));
+        const QString path = p.value(o.selection);
+        const SelectionFile file = readSelectionFile(path);
+        if (file.error != SelectionFile::Error::None || file.lines.isEmpty())
+            return fail(selectionmessages::fileLoadError() + path);
+        for (const SelectionFileLine &line : file.lines)
+            opts.requests.append(line.request);
+        opts.selectionType = file.meterType;
+        opts.configuration = configurationNameOf(path);
+        return true;
+    }
+
     bool readCommand() {
         if (opts.command == CliCommand::Program)
             return readProgramCommand();
+        if (!readSelection())
+            return false;
+        opts.quick = p.isSet(o.quick);
+        if (opts.quick && opts.command != CliCommand::ReadSome)
+            return fail(QStringLiteral("--quick goes with read-some"));
         const bool takesRequests =
             opts.command == CliCommand::ReadSome || opts.command == CliCommand::Write;
         if (!takesRequests && !opts.requests.isEmpty())
@@ -241,9 +305,9 @@ private:
         if (opts.requests.size() != 1)
             return fail(QStringLiteral("program takes one program file (.sav)"));
         opts.programFile = opts.requests.takeFirst();
-        for (const auto *option : {&o.buffer, &o.report, &o.out})
+        for (const auto *option : {&o.buffer, &o.report, &o.out, &o.selection, &o.quick})
             if (p.isSet(*option))
-                return fail(QStringLiteral("program writes a meter: no ") +
+                return fail(QStringLiteral("program writes a meter: no --") +
                             option->names().first());
         return true;
     }
@@ -264,6 +328,9 @@ private:
         if (p.isSet(o.portsFile) && !readPortsFile(p.value(o.portsFile)))
             return false;
         opts.simulateType = p.value(o.simulate);
+        opts.simulatePaced = p.isSet(o.pace);
+        if (opts.simulatePaced && opts.simulateType.isEmpty())
+            return fail(QStringLiteral("--pace goes with --simulate"));
         if (!opts.simulateType.isEmpty() && !opts.ports.isEmpty())
             return fail(QStringLiteral("give --port (or --ports-file) or --simulate, not both"));
         if (opts.simulateType.isEmpty() && opts.ports.isEmpty()) {
@@ -357,8 +424,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
     const QCommandLineOption help = parser.addHelpOption();
     const Options options;
     parser.addOptions(options.all());
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("read, read-some, info, write, program or report"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("read, read-some, info, write, program, report or dcu"));
     if (!parser.parse(arguments))
         return usage(parser.errorText());
     if (parser.isSet(help))

@@ -10,7 +10,7 @@
 
 class SettingsStore;
 
-enum class CliCommand { Read, ReadSome, Info, Write, Report, Program };
+enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead, Program };
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
@@ -26,10 +26,16 @@ struct CliOptions {
     CliCommand command = CliCommand::Read;
     QStringList ports;    // one meter per port, read in turn
     QString simulateType; // a virtual meter of this type instead of ports
+    bool simulatePaced = false; // --pace: its bytes take their time at the line speed
     LinkSettings link;
     QStringList requests; // read-some: requests; write, program: request lines with values
     QString programFile;  // program: the program file (.sav)
     QString programType;  // program: the meter type the file is for (from the file)
+    // read-some --selection FILE.smr: the meter type the selection file was saved for (checked
+    // against the sign-on) and its configuration name (its own report layout, when it has one).
+    bool quick = false; // read-some --quick: each request as a frame of its own (quick read)
+    QString selectionType;
+    QString configuration;
     QByteArray password;  // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;
@@ -38,8 +44,10 @@ struct CliOptions {
     QString outFile;    // report: the report written
     QString outDir;     // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
-    QString home;         // empty: the home folder of the settings or $VELKORA_HOME
-    QDateTime reportTime; // invalid: now
+    QString templatesFile;    // dcu program: the template file (.ptn)
+    bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
+    QString home;             // empty: the home folder of the settings or $VELKORA_HOME
+    QDateTime reportTime;     // invalid: now
 
     bool severalMeters() const { return ports.size() > 1; }
     bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }

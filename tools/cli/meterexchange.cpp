@@ -67,25 +67,26 @@ void MeterExchange::observe() {
     ExchangeSession *session = &mSession;
     QObject::connect(session, &ExchangeSession::startFailed, session,
                      [this](const QString &message) { fail(ExitCode::PortFailed, message); });
-    QObject::connect(
-        session, &ExchangeSession::failed, session,
-        [this](const SessionFailure &failure) { fail(exitCodeOf(failure.kind), failure.message); });
+    QObject::connect(session, &ExchangeSession::failed, session,
+                     [this](const SessionFailure &failure) {
+                         fail(exitCodeOf(failure.kind), failure.message);
+                     });
     QObject::connect(session, &ExchangeSession::fullReadDone, session,
                      [this] { mResult.lines = mBuffer.lines; });
-    QObject::connect(
-        session, &ExchangeSession::listReadDone, session,
-        [this](const QStringList &answers, const QString &, const QStringList &failures) {
-            mResult.lines = answers;
-            mResult.failures = failures;
-        });
+    QObject::connect(session, &ExchangeSession::listReadDone, session,
+                     [this](const QStringList &answers, const QString &, const QStringList &failures) {
+                         mResult.lines = answers;
+                         mResult.failures = failures;
+                     });
     QObject::connect(session, &ExchangeSession::programmingDone, session,
                      [this](int, const QStringList &failures) {
                          mResult.lines = mBuffer.lines;
                          mResult.failures = failures;
                      });
-    QObject::connect(
-        session, &ExchangeSession::informationDone, session,
-        [this](const QString &, const QStringList &answers) { mResult.info = answers; });
+    QObject::connect(session, &ExchangeSession::informationDone, session,
+                     [this](const QString &, const QStringList &answers) {
+                         mResult.info = answers;
+                     });
     QObject::connect(session, &ExchangeSession::ended, session, [this] { finish(); });
 }
 
@@ -109,9 +110,17 @@ ExchangeResult MeterExchange::readSome(const QStringList &requests) {
     return run([&] { mSession.selectiveRead(QStringList{QString()} + requests); });
 }
 
+ExchangeResult MeterExchange::quickRead(const QStringList &requests) {
+    return run([&] { mSession.quickRead(QStringList{QString()} + requests); });
+}
+
 ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &password) {
     mPassword = password;
     return run([&] { mSession.program(lines); });
+}
+
+ExchangeResult MeterExchange::programCollector(const QStringList &lines) {
+    return run([&] { mSession.programCollector(lines, exchangemessages::sendFailed()); });
 }
 
 ExchangeResult MeterExchange::info() {

@@ -23,6 +23,7 @@ struct ExchangeResult {
     QStringList lines;    // readout lines, or the answers of a list read
     QStringList failures; // failure lines: request, "~~~", reason
     QStringList info;     // information session: the six positions, each its answer line or "$$$"
+    QList<QStringList> collectorBlocks; // dcu program: the blocks written, in order
 };
 
 // The program's exchange session on one port, driven one command at a time: each call starts the
@@ -44,11 +45,15 @@ public:
 
     ExchangeResult readout();
     ExchangeResult readSome(const QStringList &requests);
+    // The same requests as a quick read: each a sign-on and read frame of its own.
+    ExchangeResult quickRead(const QStringList &requests);
     // A list write with the meter password; the driver sends it when the meter asks.
     ExchangeResult write(const QStringList &lines, const QByteArray &password);
     // The information session: the INFO requests of the meter type's description, read one by
     // one in one open session.
     ExchangeResult info();
+    // Programs the data collector with one data block (collector sequence).
+    ExchangeResult programCollector(const QStringList &lines);
 
 private:
     ExchangeResult run(const std::function<void()> &start);

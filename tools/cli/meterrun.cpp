@@ -1,14 +1,19 @@
 #include "meterrun.h"
 
-#include "common/metertypename.h"
+#include "collectorprogram.h"
 #include "console.h"
+#include "dcu/templates/collectordata.h"
+#include "dcu/templates/dcumessages.h"
 #include "infooutput.h"
+#include "common/metertypename.h"
 #include "outputnames.h"
 #include "progressreport.h"
 #include "readoutput.h"
 #include "reportwriter.h"
 #include "tracelog.h"
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/selection/resultsview.h"
+#include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/session/databuffer.h"
 #include "writefollower.h"
 #include "writeoutput.h"
@@ -84,6 +89,15 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
         progress.step(exchangemessages::kActionFullRead);
         return link.readout();
     case CliCommand::ReadSome:
+        if (mOptions.quick) {
+            progress.step(exchangemessages::kActionQuickRead);
+            // A quick read signs on with each frame but reports no meter type: the selection's
+            // type stands for it.
+            ExchangeResult result = link.quickRead(mOptions.requests);
+            if (result.meterType.isEmpty())
+                result.meterType = mOptions.selectionType;
+            return result;
+        }
         progress.step(exchangemessages::kActionSelectiveRead);
         return link.readSome(mOptions.requests);
     case CliCommand::Write:
@@ -98,6 +112,11 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
             progress.step(exchangemessages::kStatusDone);
         return result;
     }
+    case CliCommand::DcuProgram:
+        return programCollector(link, mOptions.templatesFile, progress);
+    case CliCommand::DcuRead:
+        progress.step(exchangemessages::kActionFullRead);
+        return link.readout();
     case CliCommand::Report:
         break;
     }
@@ -114,14 +133,27 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
     case CliCommand::Write:
     case CliCommand::Program:
         return writeWrite(result);
+    case CliCommand::DcuProgram:
+        claimName({});
+        return output(outputPath(), mOptions.json ? jsonText(collectorProgramJson(mSummary.port, result))
+                                                  : collectorProgramText(result));
+    case CliCommand::DcuRead:
+        return writeCollectorData(result);
     case CliCommand::Report:
         break;
     }
 }
 
 void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress) {
+    // A selection file belongs to the meter type it was saved for.
+    if (!mOptions.selectionType.isEmpty() &&
+        mOptions.selectionType.compare(result.meterType, Qt::CaseInsensitive) != 0) {
+        claimName({});
+        return fail({ExitCode::Failure,
+                     selectionmessages::typeMismatch(result.meterType, mOptions.selectionType)});
+    }
     const MeterDescription description = descriptionOf(mHome, result.meterType);
-    QString identifier = readIdentifier(description, result.lines);
+    QString identifier = meterIdentifier(description, result.lines);
     claimName(identifier);
     if (identifier.isEmpty())
         identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
@@ -138,7 +170,12 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
     if (!mOptions.reportFile.isEmpty()) {
         const QString path = meterPath(mOptions.reportFile);
         int pages = 0;
-        if (auto error = mReports.write(result.meterType, result.lines, path, &pages))
+        // A configuration with a report layout of its own is reported through it, as the
+        // window does.
+        const QString layout = configurationReport(mHome, mOptions.configuration).isEmpty()
+                                   ? QString()
+                                   : mOptions.configuration;
+        if (auto error = mReports.write(result.meterType, result.lines, path, &pages, layout))
             fail(*error);
         else
             progress.step(QStringLiteral("Отчет: ") + path + QStringLiteral(", страниц: ") +
@@ -184,6 +221,38 @@ WriteOutput MeterRun::outputWrite(WriteOutput write, const QString &meterType) {
     write.identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
     output(outputPath(), mOptions.json ? jsonText(writeJson(write)) : writeText(write));
     return write;
+}
+
+void MeterRun::writeCollectorData(const ExchangeResult &result) {
+    claimName({});
+    const CollectorSplit split = collectordata::split(result.lines.join(QStringLiteral("\r\n")));
+    if (mOptions.outDirGiven)
+        QDir().mkpath(mOptions.outDir);
+    for (const T_Password &meter : split.meters) {
+        const QStringList lines = dcutemplates::linesOf(meter.CList);
+        const MeterDescription description = descriptionOf(mHome, meter.MType);
+        const ReadOutput read{mSummary.port, meter.MType, meterIdentifier(description, lines),
+                              lines, {}};
+        QJsonObject json = readJson(description, read);
+        json.insert(QStringLiteral("number"), meter.Number);
+        const QString text =
+            mOptions.json
+                ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
+                      QLatin1Char('\n')
+                : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
+                      readText(description, read) + QLatin1Char('\n');
+        // One file per polled meter with --out-dir, else one object (or list) after another.
+        const QString path =
+            mOptions.outDirGiven
+                ? QDir(mOptions.outDir)
+                      .filePath(meter.Number + (mOptions.json ? QStringLiteral(".json")
+                                                              : QStringLiteral(".txt")))
+                : QStringLiteral("-");
+        output(path, text);
+    }
+    if (!split.unsplit.isEmpty())
+        fail({ExitCode::Failure,
+              dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n")))});
 }
 
 QString MeterRun::claimName(const QString &identifier) {

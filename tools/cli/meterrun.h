@@ -38,6 +38,8 @@ private:
     void writeInterrupted(const WriteOutcome &outcome);
     // Writes the result of a write to the meter's text or JSON output; returns it completed.
     WriteOutput outputWrite(WriteOutput write, const QString &meterType);
+    // dcu read: the collected data split per polled meter, each meter's list or JSON object.
+    void writeCollectorData(const ExchangeResult &result);
     // The meter's name for its files, and the path of its text or JSON output ("-": stdout).
     QString claimName(const QString &identifier);
     QString outputPath() const;

@@ -49,11 +49,3 @@ QJsonObject readJson(const MeterDescription &description, const ReadOutput &read
             {QStringLiteral("malformed"), QJsonArray::fromStringList(formatted.malformed)}};
 }
 
-QString readIdentifier(const MeterDescription &description, const QStringList &lines) {
-    const QString address = description.text(u"DATA", u"IDEN");
-    if (address.isEmpty())
-        return {};
-    const AnswerLines parsed = parseAnswerLines(lines);
-    const qsizetype at = parsed.addresses.indexOf(address);
-    return at < 0 ? QString() : parsed.values[at];
-}

@@ -22,9 +22,5 @@ QString readText(const MeterDescription &description, const ReadOutput &read);
 //  "failures": [{"request", "reason"}], "malformed": [...]}
 QJsonObject readJson(const MeterDescription &description, const ReadOutput &read);
 
-// The value read for the description's identifier address (DATA, IDEN); empty when the
-// description names none or it was not read.
-QString readIdentifier(const MeterDescription &description, const QStringList &lines);
-
 // A failure line split at its first "~~~": the request and the reason.
 std::pair<QString, QString> splitFailure(const QString &failure);

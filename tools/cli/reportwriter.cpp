@@ -1,10 +1,10 @@
 #include "reportwriter.h"
 
 #include "common/metertypename.h"
-#include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/report/kxrfile.h"
 #include "velkora/core/report/reportexport.h"
+#include "velkora/core/messages/shellmessagetexts.h"
 
 #include <QFileInfo>
 
@@ -32,7 +32,7 @@ ReportWriter::ReportWriter(QString home, QDateTime time)
 
 std::optional<CliError> ReportWriter::write(const QString &meterType,
                                             const QStringList &answerLines, const QString &path,
-                                            int *pageCount) {
+                                            int *pageCount, const QString &layoutName) {
     if (!metertypename::isPlain(meterType))
         return CliError{ExitCode::Failure, shellmessages::badFormatError()};
     SilentBuildHost host;
@@ -40,7 +40,7 @@ std::optional<CliError> ReportWriter::write(const QString &meterType,
     ReportBuilder builder(mHome, mModules, host, [fixed] {
         return fixed.isValid() ? fixed : QDateTime::currentDateTime();
     });
-    ReportBuildResult result = builder.build(meterType, answerLines);
+    ReportBuildResult result = builder.build(meterType, answerLines, layoutName);
     if (const auto *error = std::get_if<ReportBuildError>(&result))
         return CliError{ExitCode::Failure, error->message()};
     const Report &report = std::get<BuiltReport>(result).report;

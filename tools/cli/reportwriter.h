@@ -18,9 +18,11 @@ public:
     ReportWriter(QString home, QDateTime time);
 
     // The coded message (ERR310, ERR320, ERR330, a file that cannot be written) on failure.
-    // `pageCount` (may be null) receives the number of pages written.
+    // `pageCount` (may be null) receives the number of pages written. `layoutName`: a
+    // selection's configuration with a report layout of its own (empty: the meter type's).
     std::optional<CliError> write(const QString &meterType, const QStringList &answerLines,
-                                  const QString &path, int *pageCount = nullptr);
+                                  const QString &path, int *pageCount = nullptr,
+                                  const QString &layoutName = {});
 
 private:
     QString mHome;

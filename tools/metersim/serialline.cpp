@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -114,22 +113,19 @@ bool SerialLine::readAvailable(QByteArray *out) {
     }
 }
 
-bool SerialLine::writeAll(QByteArrayView bytes) {
+qsizetype SerialLine::writeSome(QByteArrayView bytes) {
     qsizetype done = 0;
-    int waitedMs = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(mFd, bytes.data() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (waitedMs >= 1000)
-            return false;
-        pollfd p{mFd, POLLOUT, 0};
-        poll(&p, 1, 50);
-        waitedMs += 50;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        break;
     }
-    return true;
+    return done;
 }

@@ -31,9 +31,9 @@ public:
 
     // Appends the bytes waiting; false when the line failed (not when nothing was there).
     bool readAvailable(QByteArray *out);
-    // Writes every byte, waiting while the line is full; false when it failed or stayed full
-    // for a second (a host that stopped reading).
-    bool writeAll(QByteArrayView bytes);
+    // Writes as many of `bytes` as the line takes now, without waiting: the count written (0 when
+    // the line is full), or -1 when the line failed.
+    qsizetype writeSome(QByteArrayView bytes);
 
 private:
     int mFd = -1;

@@ -1,13 +1,12 @@
 #include "metersim/statefile.h"
 
 #include "common/cp1251.h"
+#include "common/safefile.h"
 #include "metersim/simulatedmeter.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 QString StateFile::save(const SimulatedMeter &meter, qint64 nowUs) const {
     QJsonObject values;
@@ -23,23 +22,21 @@ QString StateFile::save(const SimulatedMeter &meter, qint64 nowUs) const {
         {QStringLiteral("saved"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {QStringLiteral("clock"), meter.clock().now(nowUs).toString(Qt::ISODateWithMs)},
         {QStringLiteral("values"), values}};
-    QSaveFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: %2").arg(mPath, file.errorString());
-    file.write(QJsonDocument(root).toJson());
-    if (!file.commit())
-        return QStringLiteral("%1: %2").arg(mPath, file.errorString());
+    const FileResult written = writeFileAtomically(mPath, QJsonDocument(root).toJson());
+    if (!written.ok())
+        return QStringLiteral("%1: %2").arg(mPath, written.describe());
     return {};
 }
 
 QString StateFile::load(SimulatedMeter &meter, qint64 nowUs) const {
-    QFile file(mPath);
-    if (!file.exists())
+    // A state file holds the few values written to the meter.
+    const FileContent read = readFileLimited(mPath, 16 * 1024 * 1024);
+    if (read.result.error == FileResult::Error::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(mPath, file.errorString());
+    if (!read.result.ok())
+        return QStringLiteral("%1: %2").arg(mPath, read.result.describe());
     QJsonParseError parseError;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll(), &parseError).object();
+    const QJsonObject root = QJsonDocument::fromJson(read.bytes, &parseError).object();
     if (parseError.error != QJsonParseError::NoError)
         return QStringLiteral("%1: %2").arg(mPath, parseError.errorString());
     if (root.value(QStringLiteral("type")).toString() != cp1251::decode(meter.table().type()))

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <poll.h>
 #include <QFile>
+#include <QFileInfo>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,10 @@ qint64 monotonicNs() {
 }
 
 const QByteArray CollectorType = QByteArrayLiteral("DCU4100");
+
+// While output waits for the host, the loop looks at least this often whether the host has
+// stopped reading.
+constexpr qint64 OutputCheckUs = 200000;
 
 } // namespace
 
@@ -65,14 +70,12 @@ QString VirtualMeter::start() {
     if (mError.isEmpty()) {
         const bool opened = mOptions.device.isEmpty() ? mIo->openPty(&mError)
                                                       : mIo->openDevice(mOptions.device, &mError);
-        if (opened && !mOptions.link.isEmpty()) {
-            QFile::remove(mOptions.link);
-            if (!QFile::link(mIo->path(), mOptions.link))
-                mError = QStringLiteral("%1: cannot make the link").arg(mOptions.link);
-        }
+        if (opened && !mOptions.link.isEmpty())
+            mError = makeLink(mIo->path());
     }
     if (!mError.isEmpty() || pipe(mWake) != 0) {
         mError = mError.isEmpty() ? QStringLiteral("cannot start the meter thread") : mError;
+        removeLink();
         mIo.reset();
         return {};
     }
@@ -80,6 +83,8 @@ QString VirtualMeter::start() {
     // A real device paces its own bytes; pacing them again would double the time.
     config.pacing = config.pacing && mIo->isPty();
     mLine = LinePacer();
+    mOutput.clear();
+    mOutputSent = 0;
     mLog.clear();
     mLog.setSink(mOptions.logSink);
     mEngine = std::make_unique<MeterEngine>(*mMeter, config, mLine, mLog);
@@ -97,14 +102,46 @@ void VirtualMeter::stop() {
     ::close(mWake[0]);
     ::close(mWake[1]);
     mWake[0] = mWake[1] = -1;
-    if (!mOptions.link.isEmpty())
-        QFile::remove(mOptions.link);
+    removeLink();
     mIo.reset();
+}
+
+QString VirtualMeter::makeLink(const QString &device) {
+    const QString &link = mOptions.link;
+    const QFileInfo existing(link);
+    if (existing.isSymLink()) {
+        const QString target = existing.symLinkTarget();
+        if (!target.startsWith(QStringLiteral("/dev/pts/")) && target != device)
+            return QStringLiteral("%1: a link to %2, not to a serial line; not replaced")
+                .arg(link, target);
+    } else if (existing.exists()) {
+        return QStringLiteral("%1: exists and is not a link to a serial line; not replaced")
+            .arg(link);
+    }
+    // Made beside it and renamed over the earlier run's link, so no moment is without one.
+    const QString made = link + QStringLiteral(".new-") + QString::number(::getpid());
+    QFile::remove(made);
+    if (!QFile::link(device, made) ||
+        ::rename(QFile::encodeName(made).constData(), QFile::encodeName(link).constData()) != 0) {
+        QFile::remove(made);
+        return QStringLiteral("%1: cannot make the link").arg(link);
+    }
+    mLinkTarget = device;
+    return {};
+}
+
+void VirtualMeter::removeLink() {
+    // Only the link this meter made, and only while it still names this meter's device.
+    const QFileInfo link(mOptions.link);
+    if (!mLinkTarget.isEmpty() && link.isSymLink() && link.symLinkTarget() == mLinkTarget)
+        QFile::remove(mOptions.link);
+    mLinkTarget.clear();
 }
 
 void VirtualMeter::run() {
     for (;;) {
         qint64 waitUs = 1000000;
+        short events = POLLIN;
         {
             std::lock_guard lock(mMutex);
             const qint64 now = nowUs();
@@ -112,8 +149,12 @@ void VirtualMeter::run() {
                 if (due)
                     waitUs = std::min(waitUs, std::max<qint64>(0, *due - now));
             }
+            if (!mOutput.isEmpty()) {
+                waitUs = std::min(waitUs, OutputCheckUs);
+                events |= POLLOUT;
+            }
         }
-        pollfd fds[2] = {{mIo->fd(), POLLIN, 0}, {mWake[0], POLLIN, 0}};
+        pollfd fds[2] = {{mIo->fd(), events, 0}, {mWake[0], POLLIN, 0}};
         const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
         if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR)
             break;
@@ -136,16 +177,49 @@ void VirtualMeter::serve(bool readable) {
     }
     mEngine->receive(received, nowUs());
     mEngine->tick(nowUs());
-    for (const LinePacer::Chunk &chunk : mLine.take(nowUs())) {
-        mIo->setSpeed(chunk.speedIndex);
-        if (!mIo->writeAll(chunk.bytes))
-            mLog.add(FrameLog::Direction::Skipped, nowUs(), chunk.bytes,
-                     QStringLiteral("line write failed"));
+    for (LinePacer::Chunk &chunk : mLine.take(nowUs())) {
+        if (mOutput.isEmpty())
+            mOutputProgressUs = nowUs();
+        mOutput.append(std::move(chunk));
     }
+    writeOutput();
     // Between answers the line listens at the speed of the session (300 baud at the start).
-    if (mLine.isIdle())
+    if (mLine.isIdle() && mOutput.isEmpty())
         mIo->setSpeed(mEngine->speedIndex());
     saveState();
+}
+
+void VirtualMeter::writeOutput() {
+    while (!mOutput.isEmpty()) {
+        const LinePacer::Chunk &head = mOutput.front();
+        // A chunk leaves at its own speed, once the one before has left whole.
+        if (mOutputSent == 0)
+            mIo->setSpeed(head.speedIndex);
+        const qsizetype written = mIo->writeSome(QByteArrayView(head.bytes).sliced(mOutputSent));
+        if (written < 0) {
+            mLog.add(FrameLog::Direction::Skipped, nowUs(), head.bytes.sliced(mOutputSent),
+                     QStringLiteral("line write failed"));
+            mOutput.removeFirst();
+            mOutputSent = 0;
+            continue;
+        }
+        if (written > 0)
+            mOutputProgressUs = nowUs();
+        mOutputSent += written;
+        if (mOutputSent < head.bytes.size())
+            break; // the line is full: the rest goes when the host has read (POLLOUT)
+        mOutput.removeFirst();
+        mOutputSent = 0;
+    }
+    if (!mOutput.isEmpty() && nowUs() - mOutputProgressUs > kStalledOutputUs) {
+        QByteArray rest = mOutput.front().bytes.sliced(mOutputSent);
+        for (qsizetype i = 1; i < mOutput.size(); ++i)
+            rest += mOutput[i].bytes;
+        mLog.add(FrameLog::Direction::Skipped, nowUs(), rest,
+                 QStringLiteral("the host stopped reading"));
+        mOutput.clear();
+        mOutputSent = 0;
+    }
 }
 
 void VirtualMeter::saveState() {
@@ -155,6 +229,14 @@ void VirtualMeter::saveState() {
     const QString failed = StateFile(mOptions.stateFile).save(*mMeter, nowUs());
     if (!failed.isEmpty())
         mLog.add(FrameLog::Direction::Skipped, nowUs(), {}, failed);
+}
+
+qsizetype VirtualMeter::pendingOutput() const {
+    std::lock_guard lock(mMutex);
+    qsizetype bytes = -mOutputSent;
+    for (const LinePacer::Chunk &chunk : mOutput)
+        bytes += chunk.bytes.size();
+    return bytes;
 }
 
 MeterEngine::State VirtualMeter::state() const {

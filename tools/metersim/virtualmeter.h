@@ -16,9 +16,9 @@ struct VirtualMeterOptions {
     QString type = QStringLiteral("kx410v6_3"); // a table of config/Params; DCU4100: collector
     QString tablesFolder;                       // empty: ParamTable::defaultFolder()
     QString device;                             // empty: a new pseudo-terminal
-    QString link;                               // a symbolic link kept to the device path
-    QString stateFile;                          // values and clock kept between runs
-    bool clockFromSystem = false;               // start the clock at the computer's time
+    QString link;      // a symbolic link kept to the device path (see VirtualMeter::start)
+    QString stateFile; // values and clock kept between runs
+    bool clockFromSystem = false; // start the clock at the computer's time
     MeterConfig config;
     FrameLog::Sink logSink; // called on the meter's own thread for every log entry
 };
@@ -39,7 +39,10 @@ public:
     VirtualMeter &operator=(const VirtualMeter &) = delete;
 
     // Loads the table and the state file, opens the line and starts serving. Returns the device
-    // path, or an empty text with the reason in error().
+    // path, or an empty text with the reason in error(). With a link path, a symbolic link there
+    // names the device while the meter runs. An earlier run's link (a symbolic link to a
+    // pseudo-terminal or to the device served) is replaced; anything else at that path (a file,
+    // a folder, another link) is never touched: the start fails instead.
     QString start();
     void stop();
     bool isRunning() const { return mThread.joinable(); }
@@ -55,12 +58,21 @@ public:
     void clearFrames();
     void setFaults(FaultPlan faults);
     qint64 nowUs() const;
+    // Bytes of answers the line has not taken yet (a host that reads slowly).
+    qsizetype pendingOutput() const;
+
+    // A host that takes no byte for this long has stopped reading: what is left of the answer is
+    // dropped (logged as skipped), as a real line loses what nobody listens to.
+    static constexpr qint64 kStalledOutputUs = 10'000'000;
 
 private:
     QString load();
     void run();
     void serve(bool readable);
+    void writeOutput();
     void saveState();
+    QString makeLink(const QString &device);
+    void removeLink();
 
     VirtualMeterOptions mOptions;
     QString mError;
@@ -71,6 +83,12 @@ private:
     FrameLog mLog;
     std::unique_ptr<MeterEngine> mEngine;
     std::unique_ptr<class SerialLine> mIo;
+    // Answers handed over by the pacer that the line has not taken yet: written as the host
+    // reads, never dropped while it does.
+    QList<LinePacer::Chunk> mOutput;
+    qsizetype mOutputSent = 0; // bytes of mOutput.front() already written
+    qint64 mOutputProgressUs = 0;
+    QString mLinkTarget; // the device the link made by start() names
     std::thread mThread;
     int mWake[2] = {-1, -1};
     qint64 mStartNs = 0;

@@ -152,4 +152,28 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sections, Formatting, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A value no meter sends (a damaged buffer file holding megabytes in one value) is left as it is,
+// at once, instead of being cut and formatted at length.
+TEST(Limits, OverlongValuesAndListsAreLeftUnformatted) {
+    const MeterDescription description = shipped::description(QStringLiteral("kx410v6_3"));
+    QObject element;
+    dress(element, "SIndex=2;SCount=1;SSeparator=:");
+    const QString huge(64 * 1024 + 1, QLatin1Char('5'));
+    QString value = huge;
+    EXPECT_FALSE(ReChangeStrData(&element, description, QStringLiteral("SPEED"), value));
+    EXPECT_EQ(value, huge);
+    QStringList lines{QStringLiteral("3"), huge};
+    EXPECT_FALSE(ReChangeListData(nullptr, description, QStringLiteral("STATE"), lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("3"), huge}));
+    QStringList many(70, QString(64 * 1024, QLatin1Char('1')));
+    const QStringList before = many;
+    EXPECT_FALSE(ReChangeListData(nullptr, description, QStringLiteral("STATE"), many));
+    EXPECT_EQ(many, before);
+    // At the limit a value is still taken (an address without a formatting section: true).
+    QString longest(64 * 1024, QLatin1Char('5'));
+    EXPECT_TRUE(ReChangeStrData(nullptr, description, QStringLiteral("NOSEC"), longest));
+    longest += QLatin1Char('5');
+    EXPECT_FALSE(ReChangeStrData(nullptr, description, QStringLiteral("NOSEC"), longest));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "velkora/exchange/exchangewindows.h"
 
+#include <algorithm>
+
 #include "common/cp1251.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
@@ -22,9 +24,13 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QSplitter>
 
 namespace {
+
+// The status bar panel of hints and short notes.
+constexpr int kHintPanel = 5;
 
 // The active child window of the main window as a source of the kind `Source`, or null.
 template <typename Source> Source *activeSource(QMdiArea *area) {
@@ -103,7 +109,12 @@ void ExchangeWindows::observeSession() {
         if (mPort)
             code == 0 ? mPort->portReady() : mPort->portFailure(code);
     });
-    connect(s, &ExchangeSession::ended, this, &ExchangeWindows::exchangeEnded);
+    connect(s, &ExchangeSession::progressChanged, this, &ExchangeWindows::showProgress);
+    connect(s, &ExchangeSession::cancelled, this, &ExchangeWindows::cancelled);
+    connect(s, &ExchangeSession::ended, this, [this] {
+        showProgress(0, 0);
+        Q_EMIT exchangeEnded();
+    });
 }
 
 ExchangeOptions ExchangeWindows::exchangeOptions() const {
@@ -251,16 +262,23 @@ void ExchangeWindows::speedChanged(int index) {
 }
 
 void ExchangeWindows::startFailed(const QString &message) {
-    if (mControl)
+    if (mControl) {
+        mControl->finish();
         mControl->setStatus(exchangemessages::kStatusSendError);
+        mControl->lower();
+    }
     mHost.errorBox(message);
     closeControlWindow();
 }
 
 void ExchangeWindows::failed(const SessionFailure &failure) {
     if (mControl) {
+        mControl->finish();
         mControl->setNormalStyle();
         mControl->setStatus(failure.status);
+        // The error box comes in front: the control window steps back behind the main window's
+        // dialogs while it shows its final status.
+        mControl->lower();
     }
     // An information session shows the wait box while it reads; a failure ends it too.
     mHost.systemModules().hideWaitBox();
@@ -268,8 +286,29 @@ void ExchangeWindows::failed(const SessionFailure &failure) {
     closeControlWindow();
 }
 
+void ExchangeWindows::cancelled() {
+    mHost.systemModules().hideWaitBox();
+    if (mControl) {
+        mControl->finish();
+        mControl->setStatus(exchangemessages::kStatusCancelled);
+    }
+    mHost.setStatusText(kHintPanel, exchangemessages::kStatusCancelled);
+    closeControlWindow();
+}
+
+void ExchangeWindows::showProgress(qint64 done, qint64 total) {
+    if (mControl)
+        mControl->setProgress(done, total);
+    QProgressBar *bar = mHost.progressBar();
+    if (!bar)
+        return;
+    bar->setRange(0, 100);
+    bar->setValue(total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0);
+}
+
 void ExchangeWindows::completed() {
     if (mControl) {
+        mControl->finish();
         mControl->setStatus(exchangemessages::kStatusDone);
         mControl->setNormalStyle();
         mControl->setReceived(mSession.state().received);
@@ -331,6 +370,7 @@ bool ExchangeWindows::eventFilter(QObject *watched, QEvent *event) {
 void ExchangeWindows::openControlWindow(const QString &action, const QString &status) {
     closeControlWindow();
     mControl = new TControlForm(mHost.frame());
+    connect(mControl, &TControlForm::cancelRequested, &mSession, &ExchangeSession::cancel);
     mControl->open(mPort ? mPort->portName() : QString(),
                    mPort ? mPort->startSpeedText() : QString(), action, status);
 }
@@ -339,6 +379,7 @@ void ExchangeWindows::closeControlWindow() {
     // Forgotten at once: the window itself goes when the event loop deletes it.
     if (TControlForm *control = mControl) {
         mControl = nullptr;
+        control->finish();
         control->close();
     }
 }

@@ -112,6 +112,8 @@ private:
     void speedChanged(int index);
     void startFailed(const QString &message);
     void failed(const SessionFailure &failure);
+    void cancelled();
+    void showProgress(qint64 done, qint64 total);
     void completed();
     void fullReadDone();
     void programmingDone(int requestCount, const QStringList &failures);

@@ -1,7 +1,11 @@
 #include "velkora/exchange/tcontrolform.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 TControlForm::TControlForm(QWidget *mainWindow)
@@ -11,12 +15,14 @@ TControlForm::TControlForm(QWidget *mainWindow)
       mPort(valueLabel("PortLabel")), mStartBaud(valueLabel("StartBaudLabel")),
       mWorkBaud(valueLabel("WorkBaudLabel")), mAction(valueLabel("ActionLabel")),
       mStatus(valueLabel("StatusLabel")), mTransmit(valueLabel("TransmitLabel")),
-      mCount(valueLabel("CountLabel")), mTime(valueLabel("TimeLabel")), mTimer(new QTimer(this)) {
+      mCount(valueLabel("CountLabel")), mTime(valueLabel("TimeLabel")),
+      mProgress(new QProgressBar(this)), mLeft(valueLabel("TimeLeftLabel")),
+      mCancel(new QPushButton(QStringLiteral("Отмена"), this)), mTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("ControlForm"));
     setWindowTitle(QStringLiteral("Инспектор"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(368, 138);
+    setFixedSize(400, 200);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 4, 10, 4);
@@ -34,6 +40,16 @@ TControlForm::TControlForm(QWidget *mainWindow)
     row(5, 0, QStringLiteral("Передано байт:"), mTransmit, 1);
     row(5, 2, QStringLiteral("Прошло времени:"), mTime, 1);
     row(6, 0, QStringLiteral("Принято байт:"), mCount, 1);
+    row(6, 2, QStringLiteral("Осталось:"), mLeft, 1);
+    mProgress->setObjectName(QStringLiteral("ExchangeProgress"));
+    mProgress->setRange(0, 100);
+    mProgress->setValue(0);
+    mProgress->setFormat(QStringLiteral("%p%"));
+    grid->addWidget(mProgress, 7, 0, 1, 4);
+    mCancel->setObjectName(QStringLiteral("CancelBtn"));
+    mCancel->setAutoDefault(false);
+    connect(mCancel, &QPushButton::clicked, this, &TControlForm::cancelRequested);
+    grid->addWidget(mCancel, 8, 3, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     // Long texts (a device path, an action) are cut at the window's edge rather than squeezing
@@ -62,7 +78,12 @@ void TControlForm::open(const QString &port, const QString &startSpeed, const QS
     mWorkBaud->clear();
     mAction->setText(action);
     mStatus->setText(status);
+    mTransmit->setText(QStringLiteral("0"));
     mCount->setText(QStringLiteral("0"));
+    mLeft->clear();
+    mProgress->setValue(0);
+    mCancel->setEnabled(true);
+    mDone = mTotal = 0;
     mElapsed = QTime(0, 0);
     mTime->setText(timeText());
     if (QWidget *main = parentWidget())
@@ -103,4 +124,38 @@ QString TControlForm::timeText() const {
 void TControlForm::tick() {
     mElapsed = mElapsed.addSecs(1);
     mTime->setText(timeText());
+    mLeft->setText(progressText());
+}
+
+void TControlForm::setProgress(qint64 done, qint64 total) {
+    mDone = done;
+    mTotal = total;
+    if (total <= 0)
+        return;
+    mProgress->setValue(int(std::clamp<qint64>(done * 100 / total, 0, 100)));
+    mLeft->setText(progressText());
+}
+
+QString TControlForm::progressText() const {
+    // The time left at the pace so far; nothing until a second has passed and some work is done.
+    const int elapsed = QTime(0, 0).secsTo(mElapsed);
+    if (mTotal <= 0 || mDone <= 0 || elapsed <= 0)
+        return {};
+    const qint64 left = std::max<qint64>(0, elapsed * (mTotal - mDone) / mDone);
+    return QTime(0, 0).addSecs(int(std::min<qint64>(left, 86399))).toString(QStringLiteral("H:mm:ss"));
+}
+
+void TControlForm::finish() {
+    mTimer->stop();
+    mCancel->setEnabled(false);
+    mLeft->clear();
+}
+
+void TControlForm::reject() {
+    // Escape (and the window's close button) cancels a running exchange; the window goes when
+    // the exchange has ended.
+    if (mCancel->isEnabled())
+        Q_EMIT cancelRequested();
+    else
+        QDialog::reject();
 }

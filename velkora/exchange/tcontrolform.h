@@ -4,11 +4,14 @@
 #include <QTime>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTimer;
 
-// The exchange control window "Инспектор": port, speeds, action, status, byte counters and the
-// time since it was shown, for one operation. It stays on top while the operation runs and frees
-// itself when closed.
+// The exchange control window "Инспектор": port, speeds, action, status, byte counters, the time
+// since it was shown, the progress with the time left and a cancel button, for one operation. It
+// stays on top while the operation runs and frees itself when closed. "Отмена" and Escape ask to
+// cancel the exchange (cancelRequested); the window itself stays until the exchange has ended.
 class TControlForm : public QDialog {
     Q_OBJECT
 public:
@@ -25,8 +28,19 @@ public:
     void setReceived(qint64 count);
     // From stay-on-top to a normal window, so that a message box can come in front of it.
     void setNormalStyle();
+    // `done` of `total` (requests or bytes); a total of 0 or less shows no progress yet.
+    void setProgress(qint64 done, qint64 total);
+    // The exchange has ended: the clock stops and cancelling is no longer offered.
+    void finish();
 
     QString timeText() const;
+    QString progressText() const;
+
+Q_SIGNALS:
+    void cancelRequested();
+
+protected:
+    void reject() override;
 
 public Q_SLOTS:
     // One second has passed.
@@ -43,6 +57,11 @@ private:
     QLabel *mTransmit;
     QLabel *mCount;
     QLabel *mTime;
+    QProgressBar *mProgress;
+    QLabel *mLeft;
+    QPushButton *mCancel;
     QTimer *mTimer;
     QTime mElapsed;
+    qint64 mDone = 0;
+    qint64 mTotal = 0;
 };

@@ -10,6 +10,7 @@
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangehost.h"
 #include "velkora/exchange/tprogrepform.h"
+#include "velkora/programming/plugincollector.h"
 #include "velkora/programming/tprogramform.h"
 
 #include <QFileDialog>
@@ -39,6 +40,11 @@ ProgramWindows::ProgramWindows(ExchangeHost &host, ExchangeSession &session, Mod
 
 ProgramWindows::~ProgramWindows() {
     showEditMenu(nullptr);
+}
+
+void ProgramWindows::useCollectorOf(std::function<const PluginHost *()> host) {
+    mPluginCollector = std::make_unique<PluginCollector>(std::move(host));
+    mCollector = mPluginCollector.get();
 }
 
 void ProgramWindows::activated(QMdiSubWindow *window) {

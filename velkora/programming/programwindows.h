@@ -13,6 +13,7 @@ class CollectorHandOver;
 class ExchangeHost;
 class ExchangeSession;
 class ModuleTable;
+class PluginHost;
 class QDialog;
 class QMdiSubWindow;
 class QMenu;
@@ -49,8 +50,11 @@ public:
 
     // The meter type of the programming window opened last.
     const QString &currentProgramType() const { return mCurrentType; }
-    // The plug-in host's hand-over to the data-collector module; null: none (ERR440).
+    // The hand-over to the data-collector module (not owned); null: none (ERR440).
     void setCollectorHandOver(CollectorHandOver *handOver) { mCollector = handOver; }
+    // The data-collector module among the plug-ins of `host` (the main window's plug-in host,
+    // or null once it is gone) takes the values handed over from now on.
+    void useCollectorOf(std::function<const PluginHost *()> host);
     void setDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
 
 private:
@@ -68,6 +72,7 @@ private:
     int mAccessLevel;
     std::function<bool()> mCloseProg;
     CollectorHandOver *mCollector = nullptr;
+    std::unique_ptr<CollectorHandOver> mPluginCollector;
     DialogRunner mRunDialog;
     QString mCurrentType;
     QPointer<QMenu> mShownMenu;

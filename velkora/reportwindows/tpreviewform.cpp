@@ -1,21 +1,33 @@
 #include "velkora/reportwindows/tpreviewform.h"
 
+#include "common/rudatetime.h"
+#include "velkora/core/report/builder/pagedecoration.h"
+#include "velkora/core/report/kxrfile.h"
+#include "velkora/core/report/reportexport.h"
+#include "velkora/core/report/reportfilename.h"
+#include "velkora/core/report/reportrenderer.h"
 #include "velkora/reportwindows/reportmessages.h"
 #include "velkora/reportwindows/tfinddialog.h"
 #include "velkora/reportwindows/treportpreview.h"
-#include "velkora/core/report/kxrfile.h"
-#include "velkora/core/report/reportexport.h"
-#include "velkora/core/report/reportrenderer.h"
+#include "velkora/reportwindows/zoomicons.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +39,8 @@ QString askWithDialog(QWidget *parent, const FileQuestion &question) {
     dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(question.defaultSuffix);
+    if (question.save && !question.fileName.isEmpty())
+        dialog.selectFile(question.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -37,39 +51,58 @@ const QString kReportFilter = u"Файл  отчета (*.kxr)"_s;
 // The desktop theme's picture of a tool button, where the theme has one.
 QString themeIcon(const char *button) {
     static const std::pair<const char *, const char *> names[] = {
-        {"FirstBtn", "go-first"},      {"PreviousBtn", "go-previous"},
-        {"NextBtn", "go-next"},        {"LastBtn", "go-last"},
-        {"PrnBtn", "document-print"},  {"FindBtn", "edit-find"},
-        {"SaveBtn", "document-save"},  {"OpenBtn", "document-open"},
-        {"ExportBtn", "document-send"}};
+        {"FirstBtn", "go-first"},         {"PreviousBtn", "go-previous"},
+        {"NextBtn", "go-next"},           {"LastBtn", "go-last"},
+        {"PrnBtn", "document-print"},     {"FindBtn", "edit-find"},
+        {"SaveBtn", "document-save"},     {"OpenBtn", "document-open"},
+        {"ExportBtn", "document-send"},   {"ZoomInBtn", "zoom-in"},
+        {"ZoomOutBtn", "zoom-out"},       {"PageWidthBtn", "zoom-fit-width"},
+        {"WholePageBtn", "zoom-fit-best"}};
     for (const auto &[name, theme] : names)
         if (qstrcmp(name, button) == 0)
             return QString::fromLatin1(theme);
     return {};
 }
 
+// The page titles to offer for `report`: its own, or "Страница N" when it has none for every page.
+QStringList pageTitlesOf(const Report &report) {
+    if (report.info.pageTitles.size() == qsizetype(report.pages.size()))
+        return report.info.pageTitles;
+    QStringList titles;
+    for (std::size_t page = 1; page <= report.pages.size(); ++page)
+        titles.append(u"Страница "_s + QString::number(page));
+    return titles;
+}
+
 } // namespace
 
 TPreviewForm::TPreviewForm(QString saveFolder, QWidget *parent)
     : QWidget(parent), mSaveFolder(std::move(saveFolder)), mPreview(new TReportPreview(this)),
-      mPages(new QComboBox(this)), mExportMenu(new QMenu(this)), mChooser(askWithDialog) {
+      mPages(new QComboBox(this)), mPageLabel(new QLabel(this)), mZoomLabel(new QLabel(this)),
+      mExportMenu(new QMenu(this)), mChooser(askWithDialog) {
     setObjectName(u"PreviewForm"_s);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     createToolBar();
+    createShortcuts();
     connect(mPreview, &TReportPreview::pageChanged, this, &TPreviewForm::showPage);
+    connect(mPreview, &TReportPreview::zoomChanged, this, &TPreviewForm::showZoom);
+    showZoom();
 }
 
 TPreviewForm::~TPreviewForm() = default;
 
-QToolButton *TPreviewForm::button(const char *name, const QString &hint, int icon) {
+QToolButton *TPreviewForm::button(const char *name, const QString &hint, const QIcon &icon) {
     auto *tool = new QToolButton(this);
     tool->setObjectName(QString::fromLatin1(name));
     tool->setToolTip(hint);
-    tool->setIcon(
-        QIcon::fromTheme(themeIcon(name), style()->standardIcon(QStyle::StandardPixmap(icon))));
+    tool->setIcon(QIcon::fromTheme(themeIcon(name), icon));
     tool->setAutoRaise(true);
     return tool;
+}
+
+QToolButton *TPreviewForm::button(const char *name, const QString &hint, int icon) {
+    return button(name, hint, style()->standardIcon(QStyle::StandardPixmap(icon)));
 }
 
 void TPreviewForm::createToolBar() {
@@ -85,6 +118,9 @@ void TPreviewForm::createToolBar() {
         [this] { mPreview->firstPage(); });
     add("PreviousBtn", u"Предыдущая"_s, QStyle::SP_MediaSeekBackward,
         [this] { mPreview->previousPage(); });
+    mPageLabel->setObjectName(u"PageLabel"_s);
+    mPageLabel->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(mPageLabel);
     add("NextBtn", u"Следующая"_s, QStyle::SP_MediaSeekForward, [this] { mPreview->nextPage(); });
     add("LastBtn", u"На последнюю"_s, QStyle::SP_MediaSkipForward,
         [this] { mPreview->lastPage(); });
@@ -92,6 +128,8 @@ void TPreviewForm::createToolBar() {
     mPages->setMinimumContentsLength(30);
     connect(mPages, &QComboBox::activated, this, &TPreviewForm::choosePage);
     bar->addWidget(mPages);
+    bar->addSeparator();
+    addZoomButtons(bar);
     bar->addSeparator();
     add("PrnBtn", u"Печать отчета"_s, QStyle::SP_DialogYesButton, [this] { askPrint(); });
     add("FindBtn", u"Найти..."_s, QStyle::SP_FileDialogContentsView, [this] { askFind(); });
@@ -117,16 +155,78 @@ void TPreviewForm::createToolBar() {
     layout->addWidget(mPreview, 1);
 }
 
-bool TPreviewForm::showReport(Report report, const QStringList &pageTitles) {
+void TPreviewForm::addZoomButtons(QToolBar *bar) {
+    using zoomicons::Kind;
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const auto add = [&](const char *name, const QString &hint, Kind icon, auto slot) {
+        QToolButton *tool = button(name, hint, zoomicons::icon(icon, ink));
+        connect(tool, &QToolButton::clicked, mPreview, slot);
+        bar->addWidget(tool);
+        return tool;
+    };
+    add("ZoomOutBtn", u"Уменьшить"_s, Kind::ZoomOut, &TReportPreview::zoomOut);
+    mZoomLabel->setObjectName(u"ZoomLabel"_s);
+    mZoomLabel->setAlignment(Qt::AlignCenter);
+    mZoomLabel->setMinimumWidth(fontMetrics().horizontalAdvance(u" 200% "_s));
+    bar->addWidget(mZoomLabel);
+    add("ZoomInBtn", u"Увеличить"_s, Kind::ZoomIn, &TReportPreview::zoomIn);
+    add("PageWidthBtn", u"По ширине страницы"_s, Kind::PageWidth, &TReportPreview::zoomToPageWidth)
+        ->setCheckable(true);
+    add("WholePageBtn", u"Страница целиком"_s, Kind::WholePage, &TReportPreview::zoomToWholePage)
+        ->setCheckable(true);
+}
+
+// The keys work in the window that has the focus, also among several report windows.
+void TPreviewForm::createShortcuts() {
+    const auto add = [this](const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add({QKeySequence(Qt::Key_F3)}, [this] { findNext(); });
+    add({QKeySequence::Find}, [this] { askFind(); });
+    add({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+        [this] { mPreview->zoomIn(); });
+    add({QKeySequence::ZoomOut}, [this] { mPreview->zoomOut(); });
+}
+
+bool TPreviewForm::showReport(Report report) {
     if (report.pages.empty())
         return false;
     mReport = std::move(report);
-    mPages->clear();
-    mPages->addItems(pageTitles);
-    mPages->setEnabled(true);
-    mPreview->setReport(&mReport);
+    attachReport();
     mPreview->setFocus();
     return true;
+}
+
+void TPreviewForm::attachReport() {
+    setWindowTitle(captionOf(mReport));
+    mPages->clear();
+    mPages->addItems(pageTitlesOf(mReport));
+    mPages->setEnabled(true);
+    mPreview->setReport(&mReport);
+    showPage(mPreview->currentPage());
+}
+
+QString TPreviewForm::captionOf(const Report &report) {
+    const ReportInfo &info = report.info;
+    QStringList parts;
+    if (!info.meterType.isEmpty())
+        parts.append(kCaption + info.meterType);
+    else
+        parts.append(report.title.isEmpty() ? kCaption.trimmed() : report.title);
+    if (!info.identifier.trimmed().isEmpty())
+        parts.append(info.identifier.trimmed());
+    if (info.moment.isValid())
+        parts.append(rudatetime::shortDate(info.moment.date()) + u' ' +
+                     rudatetime::shortTime(info.moment.time()));
+    return parts.join(u" — "_s);
+}
+
+QString TPreviewForm::suggestedFileName(const QString &suffix) const {
+    return suggestedReportFileName(mReport.info, suffix, QDate::currentDate());
 }
 
 void TPreviewForm::choosePage(int index) {
@@ -137,6 +237,17 @@ void TPreviewForm::choosePage(int index) {
 void TPreviewForm::showPage(int page) {
     if (page >= 1 && page <= mPages->count())
         mPages->setCurrentIndex(page - 1);
+    mPageLabel->setText(u"%1 из %2"_s.arg(page).arg(mPreview->pageCount()));
+}
+
+void TPreviewForm::showZoom() {
+    const auto check = [this](const char *name, bool on) {
+        if (auto *tool = findChild<QToolButton *>(QString::fromLatin1(name)))
+            tool->setChecked(on);
+    };
+    check("PageWidthBtn", mPreview->zoomMode() == TReportPreview::ZoomMode::PageWidth);
+    check("WholePageBtn", mPreview->zoomMode() == TReportPreview::ZoomMode::WholePage);
+    mZoomLabel->setText(QString::number(std::lround(mPreview->percent())) + u'%');
 }
 
 QString TPreviewForm::ask(const FileQuestion &question) {
@@ -147,8 +258,11 @@ bool TPreviewForm::openFile(const QString &path) {
     std::variant<Report, kxr::Error> loaded = kxr::load(path);
     if (auto *report = std::get_if<Report>(&loaded); report && !report->pages.empty()) {
         mReport = std::move(*report);
-        mPreview->setReport(&mReport);
-        mLastFind.clear();
+        // A file of an older program says nothing of itself; its pages' headers do.
+        if (mReport.info == ReportInfo())
+            mReport.info = PageDecoration::infoFromPages(mReport);
+        attachReport();
+        mLastSought.clear();
         return true;
     }
     reportmessages::error(this, reportmessages::openError(path));
@@ -161,11 +275,7 @@ bool TPreviewForm::openReport() {
 }
 
 bool TPreviewForm::loadSavedReport() {
-    if (!openReport())
-        return false;
-    mPages->clear();
-    mPages->setEnabled(false);
-    return true;
+    return openReport();
 }
 
 bool TPreviewForm::saveFile(const QString &path) {
@@ -176,7 +286,8 @@ bool TPreviewForm::saveFile(const QString &path) {
 }
 
 void TPreviewForm::askSave() {
-    const QString path = ask({true, u"Сохранение отчета"_s, mSaveFolder, u"kxr"_s, kReportFilter});
+    const QString path = ask({true, u"Сохранение отчета"_s, mSaveFolder, u"kxr"_s, kReportFilter,
+                              suggestedFileName(u"kxr"_s)});
     if (!path.isEmpty())
         saveFile(path);
 }
@@ -208,6 +319,7 @@ void TPreviewForm::askExport(Export kind) {
     };
     FileQuestion question = questions[int(kind)];
     question.folder = mSaveFolder;
+    question.fileName = suggestedFileName(question.defaultSuffix);
     const QString path = ask(question);
     if (!path.isEmpty())
         exportFile(kind, path);
@@ -220,22 +332,39 @@ void TPreviewForm::reportWriteFailure(const QString &path) {
 std::optional<ReportMatch> TPreviewForm::findText(const QString &text, bool matchCase) {
     const QString sought = matchCase ? text : text.toUpper();
     const bool again =
-        sought == mLastFind && matchCase == mLastMatchCase && mPreview->match().has_value();
+        sought == mLastSought && matchCase == mLastMatchCase && mPreview->match().has_value();
     const std::optional<ReportMatch> found =
         findInReport(mReport, sought, matchCase, mPreview->currentPage() - 1,
                      again ? mPreview->match() : std::nullopt);
-    mLastFind = sought;
+    mFindText = text;
+    mLastSought = sought;
     mLastMatchCase = matchCase;
     mPreview->showMatch(found);
     return found;
 }
 
+void TPreviewForm::findNext() {
+    if (mFindText.isEmpty()) {
+        askFind();
+        return;
+    }
+    if (findText(mFindText, mLastMatchCase))
+        return;
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                    u"«%1» — не найдено"_s.arg(mFindText), QMessageBox::Ok, this);
+    box.setObjectName(u"NotFoundBox"_s);
+    box.exec();
+}
+
 void TPreviewForm::askFind() {
     TFindDialog dialog(this);
-    dialog.setText(mLastFind);
+    dialog.setText(mFindText);
     dialog.setMatchCase(mLastMatchCase);
-    if (dialog.exec() == QDialog::Accepted)
-        findText(dialog.text(), dialog.matchCase());
+    if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty())
+        return;
+    mFindText = dialog.text();
+    mLastMatchCase = dialog.matchCase();
+    findNext();
 }
 
 bool TPreviewForm::printTo(QPrinter &printer) {
@@ -248,12 +377,33 @@ bool TPreviewForm::printTo(QPrinter &printer) {
         first = last = mPreview->currentPage() - 1;
     }
     printer.setFullPage(true);
-    printer.setDocName(mReport.title);
+    printer.setDocName(captionOf(mReport));
     return reportrender::paintReport(printer, mReport, first, last);
+}
+
+QString TPreviewForm::systemPrinter() {
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    if (!standard.isEmpty())
+        return standard;
+    const QStringList all = QPrinterInfo::availablePrinterNames();
+    return all.isEmpty() ? QString() : all.constFirst();
+}
+
+void TPreviewForm::choosePrinter(QPrinter &printer, const QString &systemPrinter,
+                                 const QString &fallbackFile) {
+    if (!systemPrinter.isEmpty()) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(systemPrinter);
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fallbackFile);
 }
 
 void TPreviewForm::askPrint() {
     QPrinter printer(QPrinter::HighResolution);
+    choosePrinter(printer, systemPrinter(),
+                  QDir(mSaveFolder).filePath(suggestedFileName(u"pdf"_s)));
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialog.setMinMax(1, int(mReport.pages.size()));

@@ -1,6 +1,7 @@
 #include "velkora/reportwindows/tquickreportpanelform.h"
 
 #include "common/pathci.h"
+#include "velkora/reportwindows/mdifill.h"
 #include "velkora/reportwindows/reportmessages.h"
 #include "velkora/reportwindows/treportpreview.h"
 
@@ -23,13 +24,16 @@ TQuickReportPanelForm::TQuickReportPanelForm(QString homeFolder, ModuleTable &mo
     : QWidget(parent), mHome(std::move(homeFolder)), mModules(modules), mArea(area),
       mHooks(std::move(hooks)), mClock([] { return QDateTime::currentDateTime(); }) {
     setObjectName(u"QuickReportPanelForm"_s);
+    if (area)
+        mFill = new MdiFill(*area);
     hide();
 }
 
 TPreviewForm *TQuickReportPanelForm::showReport(const QString &meterType,
-                                                const QStringList &answerLines) {
+                                                const QStringList &answerLines,
+                                                const QString &layoutName) {
     ReportBuildResult result =
-        ReportBuilder(mHome, mModules, *this, mClock).build(meterType, answerLines);
+        ReportBuilder(mHome, mModules, *this, mClock).build(meterType, answerLines, layoutName);
     if (const auto *error = std::get_if<ReportBuildError>(&result)) {
         if (error->code != ReportBuildError::Code::Cancelled)
             reportmessages::error(parentWidget(), error->message());
@@ -64,14 +68,14 @@ TPreviewForm *TQuickReportPanelForm::openPreview(BuiltReport built) {
     auto *form = new TPreviewForm(saveFolder());
     if (mChooser)
         form->setFileChooser(mChooser);
-    if (!form->showReport(std::move(built.report), built.pageTitles)) {
+    if (!form->showReport(std::move(built.report))) {
         delete form;
         return nullptr;
     }
     if (mArea) {
         QMdiSubWindow *window = mArea->addSubWindow(form);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(mArea->size() * 0.9);
+        mFill->fill(window);
         window->show();
     } else {
         form->resize(900, 1000);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class MdiFill;
 class ModuleTable;
 class QMdiArea;
 class QProgressBar;
@@ -23,7 +24,7 @@ struct ReportPanelHooks {
 
 // The hidden report panel: it lives as long as the main window, builds reports with the report
 // builder, shows the builder's messages and the wait box, and hands each report to a new preview
-// window in the main window's client area.
+// window that fills the main window's client area and follows its size.
 class TQuickReportPanelForm : public QWidget, private ReportBuildHost {
     Q_OBJECT
 
@@ -40,7 +41,10 @@ public:
 
     // Builds the report of `meterType` from `answerLines` and shows it in a new preview window.
     // A failed build shows its coded message and opens nothing; a cancelled one shows nothing.
-    TPreviewForm *showReport(const QString &meterType, const QStringList &answerLines);
+    // `layoutName`: a selection's configuration with a report layout of its own (empty: the
+    // meter type's layout).
+    TPreviewForm *showReport(const QString &meterType, const QStringList &answerLines,
+                             const QString &layoutName = {});
 
     // The separate report (WM_USER): the meter type and lines that a plug-in or a selection
     // handed over. setSeparateReport keeps a copy; showSeparateReport builds and shows it.
@@ -68,6 +72,7 @@ private:
     QString mHome;
     ModuleTable &mModules;
     QPointer<QMdiArea> mArea;
+    MdiFill *mFill = nullptr; // a child of the area
     ReportPanelHooks mHooks;
     ReportBuilder::Clock mClock;
     FileChooser mChooser;

@@ -1,7 +1,7 @@
 #include "velkora/reportwindows/treportpreview.h"
 
+#include "velkora/core/report/reportpagelayout.h"
 #include "velkora/core/report/reportrenderer.h"
-#include "velkora/core/report/reporttextlayout.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -13,6 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kMargin = 10; // grey border around the sheet
+// Percentages this close count as the same zoom.
+constexpr double kSameZoom = 0.5;
+
+// Where the found text is drawn: its line, or the whole view when its lines were wrapped.
+QRectF markedBox(const ReportTextView &view, const ReportTextLayout &layout, int line) {
+    if (layout.lines.size() == std::size_t(view.lines.size()) && line >= 0 &&
+        std::size_t(line) < layout.lines.size())
+        return layout.bounds(layout.lines[std::size_t(line)]);
+    QRectF box;
+    for (const ReportTextLine &each : layout.lines)
+        box |= layout.bounds(each);
+    return box;
+}
 } // namespace
 
 // The sheet of paper the page is painted on.
@@ -38,18 +51,17 @@ void TReportPreview::Sheet::paintEvent(QPaintEvent *) {
     if (!report || page < 1)
         return;
     const ReportPage &shown = report->pages[std::size_t(page - 1)];
-    reportrender::paintPage(painter, shown, sheet);
+    reportrender::paintPage(painter, shown, mPreview.mTexts, sheet);
     const std::optional<ReportMatch> &match = mPreview.match();
-    if (!match || match->page != page - 1)
+    if (!match || match->page != page - 1 || std::size_t(match->view) >= mPreview.mTexts.size())
         return;
     const auto *text = std::get_if<ReportTextView>(&shown.views[std::size_t(match->view)]);
-    if (!text)
+    const std::optional<ReportTextLayout> &layout = mPreview.mTexts[std::size_t(match->view)];
+    if (!text || !layout)
         return;
     const double scale = sheet.width() / shown.sizeInUnits().width();
-    const QRectF box = layoutText(*text).box;
-    const double step = text->font.lineStep();
-    const QRectF line(box.left(), box.top() + step * match->line, box.width(), step);
-    QRectF mark(sheet.topLeft() + line.topLeft() * scale, line.size() * scale);
+    const QRectF box = markedBox(*text, *layout, match->line);
+    const QRectF mark(sheet.topLeft() + box.topLeft() * scale, box.size() * scale);
     painter.setPen(QPen(Qt::blue, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(mark.adjusted(-2, -1, 2, 1));
@@ -75,13 +87,19 @@ TReportPreview::TReportPreview(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { mZoomMenu->popup(mapToGlobal(at)); });
-    relayout();
+    setMode(ZoomMode::PageWidth);
+}
+
+const std::vector<int> &TReportPreview::zoomSteps() {
+    static const std::vector<int> steps{200, 150, 100, 75, 50};
+    return steps;
 }
 
 void TReportPreview::setReport(const Report *report) {
     mReport = report;
     mMatch.reset();
     mPage = 0;
+    mTexts.clear();
     goToPage(1);
 }
 
@@ -93,6 +111,9 @@ void TReportPreview::goToPage(int page) {
     const int shown = std::clamp(page, std::min(1, pageCount()), pageCount());
     const bool changed = shown != mPage;
     mPage = shown;
+    if (changed)
+        mTexts = mPage > 0 ? layoutPageTexts(mReport->pages[std::size_t(mPage - 1)])
+                           : std::vector<std::optional<ReportTextLayout>>();
     relayout();
     if (changed) {
         verticalScrollBar()->setValue(0);
@@ -101,19 +122,51 @@ void TReportPreview::goToPage(int page) {
 }
 
 void TReportPreview::setZoom(int percent) {
-    mMode = ZoomMode::Percent;
     mPercent = std::clamp(percent, 10, 800);
-    relayout();
+    setMode(ZoomMode::Percent);
 }
 
 void TReportPreview::zoomToPageWidth() {
-    mMode = ZoomMode::PageWidth;
-    relayout();
+    setMode(ZoomMode::PageWidth);
 }
 
 void TReportPreview::zoomToWholePage() {
-    mMode = ZoomMode::WholePage;
+    setMode(ZoomMode::WholePage);
+}
+
+void TReportPreview::zoomIn() {
+    const double now = percent();
+    int next = zoomSteps().front();
+    for (int step : zoomSteps())
+        if (step > now + kSameZoom)
+            next = step;
+    setZoom(next);
+}
+
+void TReportPreview::zoomOut() {
+    const double now = percent();
+    int next = zoomSteps().back();
+    for (auto step = zoomSteps().rbegin(); step != zoomSteps().rend(); ++step)
+        if (*step < now - kSameZoom)
+            next = *step;
+    setZoom(next);
+}
+
+// At the page's width the sheet is as wide as the control always, so the vertical scroll bar
+// stays and no horizontal one comes and goes with the page's height; the whole page needs none.
+void TReportPreview::setMode(ZoomMode mode) {
+    mMode = mode;
+    const bool percent = mode == ZoomMode::Percent;
+    setHorizontalScrollBarPolicy(percent ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(percent                       ? Qt::ScrollBarAsNeeded
+                               : mode == ZoomMode::PageWidth ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
     relayout();
+    Q_EMIT zoomChanged();
+}
+
+double TReportPreview::percent() const {
+    return scale() * 96.0 / logicalDpiX() * 100.0;
 }
 
 double TReportPreview::scale() const {
@@ -151,4 +204,9 @@ void TReportPreview::relayout() {
     const double s = scale();
     mSheet->resize(int(units.width() * s) + 2 * kMargin, int(units.height() * s) + 2 * kMargin);
     mSheet->update();
+    // Page width and whole page change with the control's size.
+    if (s != mShownScale) {
+        mShownScale = s;
+        Q_EMIT zoomChanged();
+    }
 }

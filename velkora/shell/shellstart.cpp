@@ -1,5 +1,7 @@
 #include "velkora/shell/shellstart.h"
 
+#include "common/qttranslations.h"
+#include "setup/core/firststart.h"
 #include "common/settingskeys.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/options/serialports.h"
@@ -56,6 +58,12 @@ QString homeFolder(const StartOptions &options) {
 
 int runShell(const StartOptions &options) {
     QApplication::setWindowIcon(programIcon());
+    installQtRussianTranslations();
+
+    // The first start of a user of a shared installation makes the user's settings (home
+    // folder, built-in administrator, default user) as the setup wizard does.
+    if (options.home.isEmpty() && qEnvironmentVariable("VELKORA_HOME").isEmpty())
+        firstStartSettings(SettingsStore::user(), QCoreApplication::applicationDirPath());
 
     auto *splash = new TSplashForm;
     splash->show();
@@ -76,6 +84,8 @@ int runShell(const StartOptions &options) {
     TDataMain data;
     ShellSetup setup{homeFolder(options), level, store, std::make_shared<ExchangeDriver>()};
     TMainForm main(&data, setup);
+    // The plug-ins loaded by start() are listed on the splash.
+    main.setSplash(splash);
     if (!main.start()) {
         delete splash;
         return 1;
@@ -85,7 +95,6 @@ int runShell(const StartOptions &options) {
     // The port settings: the stored port is opened, or the system's ports are searched.
     main.exchange().createPortConfig(systemSerialPorts());
     main.show();
-    main.setSplash(splash);
     if (options.measureStartup) {
         QTimer::singleShot(0, &main, [&] {
             std::printf("start to main window: %lld ms\n",

@@ -3,8 +3,14 @@
 #include "common/pathci.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
 #include "velkora/programming/programwindows.h"
+#include "velkora/core/selection/resultsview.h"
+#include "velkora/selection/tparamlistform.h"
+#include "velkora/selection/tsomeform.h"
+#include "common/metertypename.h"
+#include "velkora/plugins/pluginhost.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/layouts/loader/moduletable.h"
@@ -20,6 +26,9 @@
 #include "velkora/shell/tuserform.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -88,15 +97,22 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     if (!mSetup.driver)
         mSetup.driver = std::make_shared<ExchangeDriver>();
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
+    mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
     mPrograms = std::make_unique<ProgramWindows>(
         *this, *mSession, *mModules, mSetup.accessLevel,
         [this] { return mConfig && mConfig->options().closeProg; });
+    mExchange->setResultViews(
+        {[this](const QStringList &answers, const QString &configuration,
+                const QStringList &failures) { showReadResults(answers, configuration, failures); },
+         [this](const QString &text) { showAnswerText(text); }});
+    connect(mArea, &QMdiArea::subWindowActivated, this, &TMainForm::childActivated);
+    restoreSplitter();
     connect(mData->menu(QStringLiteral("WindowsMenu")), &QMenu::aboutToShow, this,
             &TMainForm::fillWindowsMenu);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::updateActions);
-    resize(900, 640);
+    restorePlacement();
 }
 
 TMainForm::~TMainForm() {
@@ -117,6 +133,8 @@ bool TMainForm::start() {
         return false;
     }
     mDriverCreated = true;
+    loadPlugins();
+    mPrograms->useCollectorOf([this] { return mPlugins.get(); });
     applyAccessRestrictions();
     mSystem->loadWaitBox();
     createReportPanel();
@@ -294,11 +312,17 @@ void TMainForm::updateActions() {
     const auto set = [this](const char *name, bool enabled) {
         mData->action(QString::fromLatin1(name))->setEnabled(enabled);
     };
-    set("Action_ReadMenu", true);
-    set("Action_WriteMeter", mWriteReady);
+    // While the line is busy no command may start another exchange: a second sign-on would
+    // break the running one.
+    const bool lineFree = !mSession->isBusy() &&
+                          mSession->state().operation != ExchangeState::Operation::PortSearch;
+    set("Action_ReadMenu", lineFree);
+    set("Action_WriteMeter", mWriteReady && lineFree);
     set("Action_ProgFromBuf", mBuffer.filled);
-    set("Action_SomeRead", mSelectionActive);
-    set("Action_QuickSome", mSelectionActive);
+    set("Action_SomeRead", mSelectionActive && lineFree);
+    set("Action_QuickSome", mSelectionActive && lineFree);
+    for (const char *item : {"Info_MeterMenu", "Port_ConfigMenu"})
+        mData->item(QString::fromLatin1(item))->setEnabled(lineFree);
     set("Action_ShowReport", mBuffer.filled);
     set("SaveBufferAction", mBuffer.filled);
 }
@@ -506,6 +530,8 @@ void TMainForm::showHelp() {
 
 void TMainForm::showAbout() {
     TAboutForm about(mSetup.home, this);
+    for (const PluginAboutRow &row : mPlugins ? mPlugins->aboutRows() : QList<PluginAboutRow>())
+        about.addModule(row.file, row.version, row.description);
     about.exec();
 }
 
@@ -520,6 +546,9 @@ QString TMainForm::askBufferFile(bool saving) {
     dialog.setDirectory(pathci::resolve(mSetup.home, QStringLiteral("Save")));
     dialog.setDefaultSuffix(QStringLiteral("buf"));
     dialog.setNameFilter(QStringLiteral("Данные буфера (*.buf)"));
+    if (saving)
+        dialog.selectFile(
+            mBuffer.suggestedFileName(mSetup.home, QStringLiteral("buf"), QDate::currentDate()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -569,12 +598,102 @@ void TMainForm::selectParameters() {
     }
     closePrevious(mConfig && mConfig->options().closeWindows, "TSomeForm");
     mSelectionType = type;
-    shellmessages::notAvailable(this, mData->item(QStringLiteral("SomeRead_MeterMenu"))->text());
+    auto *form = new TSomeForm(mSetup.home, type, TSomeForm::newParWizard(*mSystem));
+    connect(form, &TSomeForm::readRequested, mExchange.get(), &ExchangeWindows::readSelection);
+    connect(form, &TSomeForm::quickReadRequested, mExchange.get(),
+            &ExchangeWindows::quickReadSelection);
+    QMdiSubWindow *window = mArea->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void TMainForm::childActivated(QMdiSubWindow *window) {
+    QWidget *child = window ? window->widget() : nullptr;
+    mSelectionActive = dynamic_cast<SelectionSource *>(child) != nullptr;
+    mWriteReady = dynamic_cast<ProgramSource *>(child) != nullptr;
+}
+
+void TMainForm::showReadResults(const QStringList &answers, const QString &configuration,
+                                const QStringList &failures) {
+    const ProgramOptions options = mConfig ? mConfig->options() : ProgramOptions();
+    const auto ask = [this](const QString &question) {
+        return shellmessages::question(this, question);
+    };
+    const QString meterType = resultsMeterType();
+    switch (chooseResultsView(mSetup.home, configuration, options.yesRep, options.askRep, ask)) {
+    case ResultsView::None:
+        return;
+    case ResultsView::Report:
+        closePrevious(options.closeRep, "TPreviewForm");
+        mReportPanel->showReport(meterType, answers, configuration);
+        return;
+    case ResultsView::List:
+        break;
+    }
+    closePrevious(options.closeWindows, "TParamListForm");
+    auto *list = new TParamListForm(mSetup.home, meterType, configuration);
+    QMdiSubWindow *window = mArea->addSubWindow(list);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    list->fill(answers, failures, mProgress);
+}
+
+void TMainForm::showAnswerText(const QString &text) {
+    auto *list = new TParamListForm(mSetup.home, resultsMeterType(), QString());
+    QMdiSubWindow *window = mArea->addSubWindow(list);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    list->showText(text);
+}
+
+QString TMainForm::resultsMeterType() const {
+    // The type the meter signed on with, else the type of the selection window.
+    const QString signedOn = mSession->state().signOnType;
+    return metertypename::isPlain(signedOn) ? signedOn : mSelectionType;
+}
+
+namespace {
+
+// Where the main window's size, position and monitor width are kept between runs.
+const QString kPlacementKey = QStringLiteral("Velkora\\Window");
+
+} // namespace
+
+void TMainForm::restorePlacement() {
+    const QByteArray geometry =
+        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Geometry").toLatin1());
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        return;
+    // The first start: a laptop's screen is used whole, a larger one gets a window of its own.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    if (available.width() <= 1366)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        resize(std::min(1280, available.width()), std::min(860, available.height()));
+}
+
+void TMainForm::savePlacement() {
+    mSetup.store.setValue(kPlacementKey, u"Geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
+        mSetup.store.setValue(kPlacementKey, u"Splitter",
+                              QString::fromLatin1(splitter->saveState().toBase64()));
+}
+
+void TMainForm::restoreSplitter() {
+    const QByteArray state =
+        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Splitter").toLatin1());
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter"));
+        splitter && !state.isEmpty())
+        splitter->restoreState(state);
 }
 
 void TMainForm::closeQuery() {
+    if (isVisible())
+        savePlacement();
     closeAll();
     letPendingEventsRun();
+    mPlugins.reset();
     mModules->freeAll();
     mSystem->releaseWaitBox();
     if (mDriverCreated)

@@ -17,6 +17,7 @@ class ExchangeDriver;
 class ExchangeSession;
 class ExchangeWindows;
 class ModuleTable;
+class PluginHost;
 class ProgramWindows;
 class QLabel;
 class QMdiArea;
@@ -126,6 +127,9 @@ public:
     // "&Загрузить отчет": a saved report in a new preview window.
     void loadReport();
 
+    // The plug-in host (made by start()): the plug-ins of Plugin, their items and callbacks.
+    PluginHost *plugins() const { return mPlugins.get(); }
+
     // The hidden report panel (made by start()), which builds and shows the reports.
     TQuickReportPanelForm *reportPanel() const { return mReportPanel; }
     // Messages posted to the main window: WM_USER, the report preview of the separate report
@@ -154,6 +158,20 @@ private:
     bool chooseMeterType(const QString &mask, QString &type);
     void closeQuery();
     void createReportPanel();
+    // Size, position and monitor width as the user left them, kept between runs.
+    void restorePlacement();
+    void savePlacement();
+    void restoreSplitter();
+    // The flags of the commands that need a kind of active child window.
+    void childActivated(QMdiSubWindow *window);
+    // The answers of a selective or quick read: the configuration's report, the parameter list
+    // or nothing, as the options say; a raw answer in a list window of its own.
+    void showReadResults(const QStringList &answers, const QString &configuration,
+                         const QStringList &failures);
+    void showAnswerText(const QString &text);
+    QString resultsMeterType() const;
+    // Loads the plug-ins (tmainformplugins.cpp).
+    void loadPlugins();
 
     TDataMain *mData;
     ShellSetup mSetup;
@@ -163,6 +181,7 @@ private:
     std::unique_ptr<ExchangeSession> mSession;
     std::unique_ptr<ExchangeWindows> mExchange;
     std::unique_ptr<ProgramWindows> mPrograms;
+    std::unique_ptr<PluginHost> mPlugins;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
     QLabel *mMonitorImage = nullptr;

@@ -15,7 +15,7 @@ constexpr qint64 kMinimumShownMs = 4000;
 
 TSplashForm::TSplashForm(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      mPlugins(new QTableWidget(0, 2, this)) {
+      mPlugins(new QTableWidget(0, 3, this)) {
     setObjectName(QStringLiteral("SplashForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(440, 300);
@@ -24,17 +24,20 @@ TSplashForm::TSplashForm(QWidget *parent)
     mPlugins->horizontalHeader()->hide();
     mPlugins->verticalHeader()->hide();
     mPlugins->horizontalHeader()->setStretchLastSection(true);
-    mPlugins->setColumnWidth(0, 130);
+    mPlugins->setColumnWidth(0, 90);
+    mPlugins->setColumnWidth(1, 70);
     mPlugins->hide();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TSplashForm::addPlugin(const QString &fileName, const QString &description) {
+void TSplashForm::addPlugin(const QString &fileName, const QString &version,
+                            const QString &description) {
     const int row = mPlugins->rowCount();
     mPlugins->insertRow(row);
     mPlugins->setItem(row, 0, new QTableWidgetItem(fileName));
-    mPlugins->setItem(row, 1, new QTableWidgetItem(description));
+    mPlugins->setItem(row, 1, new QTableWidgetItem(version));
+    mPlugins->setItem(row, 2, new QTableWidgetItem(description));
     mPlugins->show();
 }
 

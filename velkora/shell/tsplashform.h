@@ -12,8 +12,8 @@ class TSplashForm : public QWidget {
 public:
     explicit TSplashForm(QWidget *parent = nullptr);
 
-    // Adds a loaded plug-in (file name, description) to the grid and shows the grid.
-    void addPlugin(const QString &fileName, const QString &description);
+    // Adds a loaded plug-in (file name, version, description) to the grid and shows the grid.
+    void addPlugin(const QString &fileName, const QString &version, const QString &description);
     // Closes and frees the splash as soon as it has been shown for 4 seconds.
     void closeWhenShownLongEnough();
     // How long the splash still has to stay, in milliseconds.

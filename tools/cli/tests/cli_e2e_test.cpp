@@ -162,6 +162,42 @@ TEST(CliReadSome, ListsAnswersAndTheFailedRequestAndSaysSome) {
     EXPECT_EQ(failures[0]["reason"].toString(), "(ERR12");
 }
 
+TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
+    CliRunner cli;
+    // Windows-1251, CR LF: the meter type, then "<name>@<request>" lines.
+    cli.write("monthly.smr", QByteArray("kx410v6_3\r\n\xd2\xe5\xea\xf3\xf9\xe5\xe5 "
+                                        "\xe2\xf0\xe5\xec\xff@TIME_()\r\nSPEED@SPEED()\r\n"));
+    const CliResult result = cli.run({"read-some", "--selection", cli.path("monthly.smr"),
+                                      "--simulate", "kx410v6_3", "--json", "--quiet"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonArray lines =
+        QJsonDocument::fromJson(result.out.toUtf8()).object().value("lines").toArray();
+    QStringList addresses;
+    for (const QJsonValue &line : lines)
+        addresses.append(line.toObject().value("address").toString());
+    EXPECT_EQ(addresses, (QStringList{"TIME_", "SPEED"}));
+
+    const CliResult quick =
+        cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick", "--simulate",
+                 "kx410v6_3", "--json", "--quiet"});
+    ASSERT_EQ(quick.exitCode, 0) << quick.err.toStdString();
+    QStringList quickAddresses;
+    for (const QJsonValue &line :
+         QJsonDocument::fromJson(quick.out.toUtf8()).object().value("lines").toArray())
+        quickAddresses.append(line.toObject().value("address").toString());
+    EXPECT_EQ(quickAddresses, addresses) << quick.out.toStdString();
+
+    cli.write("other.smr", "KX220Mv02\r\nSPEED@SPEED()\r\n");
+    const CliResult other = cli.run(
+        {"read-some", "--selection", cli.path("other.smr"), "--simulate", "kx410v6_3", "--quiet"});
+    EXPECT_EQ(other.exitCode, 1);
+    cli.write("damaged.smr", "kx410v6_3\r\nSPEED without a request\r\n");
+    const CliResult damaged = cli.run({"read-some", "--selection", cli.path("damaged.smr"),
+                                       "--simulate", "kx410v6_3", "--quiet"});
+    EXPECT_NE(damaged.exitCode, 0);
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("ERR320"))) << damaged.err.toStdString();
+}
+
 TEST(CliInfo, GivesTheSixFieldsOfTheInformationWindow) {
     const MeterOnPty meter = startMeter("kx410v6_3");
     CliRunner cli;

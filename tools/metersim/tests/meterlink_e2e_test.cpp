@@ -197,7 +197,8 @@ const FaultCase faultCases[] = {
     {"ErrorAnswerForAddress", "err:SNUMB:07", FaultCase::ListRead, EvFinished, 0,
      "SNUMB()~~~(ERR07"},
     {"BreakInProgramming", "break", FaultCase::ListWrite, EvProtocolError, 50, ""},
-    {"NoiseBeforeIdentification", "noise", FaultCase::Readout, EvNoAnswer, 0, ""},
+    // The driver finds the identification at its '/' behind the noise.
+    {"NoiseBeforeIdentification", "noise", FaultCase::Readout, EvFinished, 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeterLinkFault, ::testing::ValuesIn(faultCases),

@@ -58,6 +58,11 @@ QString protocolError(int code) {
     for (const auto &[known, reason] : kProtocolReasons)
         if (known == code)
             text += QStringLiteral(" (") + QString::fromUtf16(reason) + QLatin1Char(')');
+    // 100 + nn: the meter answered the request with its own error number nn.
+    if (code > 100 && code < 200)
+        text += QStringLiteral(" (счетчик ответил ошибкой ERR") +
+                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) +
+                QStringLiteral(")");
     return text;
 }
 

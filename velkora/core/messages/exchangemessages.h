@@ -49,6 +49,7 @@ inline const QString kStatusProtocolError = QStringLiteral("Ошибка про�
 inline const QString kStatusReceiveError = QStringLiteral("Ошибка приема данных!");
 inline const QString kStatusProgrammed = QStringLiteral("Запрограммировано!");
 inline const QString kStatusSendError = QStringLiteral("Ошибка передачи данных!");
+inline const QString kStatusCancelled = QStringLiteral("отменено");
 
 // Action texts of the control window, one per operation.
 inline const QString kActionFullRead = QStringLiteral("Считывание всех параметров...");
@@ -56,6 +57,7 @@ inline const QString kActionSelectiveRead = QStringLiteral("Считывание
 inline const QString kActionQuickRead =
     QStringLiteral("Быстрое считывание выборочных параметров...");
 inline const QString kActionProgramming = QStringLiteral("Программирование параметров...");
+inline const QString kActionCommand = QStringLiteral("Передача команды счетчику...");
 
 // Wait box texts.
 inline const QString kWaitPlease = QStringLiteral("Пожалуйста, подождите!");

@@ -3,6 +3,8 @@
 #include "velkora/core/report/savebytes.h"
 
 #include <QDataStream>
+
+#include <optional>
 #include <QFile>
 
 #include <array>
@@ -19,6 +21,7 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 constexpr quint32 kMaxPages = 10000;
 constexpr quint32 kMaxViews = 100000;
 constexpr quint32 kMaxLines = 100000;
+constexpr qint32 kMaxSheet = 100000; // tenths of a millimetre: a sheet of 10 m
 
 enum ViewKind : quint8 { TextKind = 1, LineKind = 2, ShapeKind = 3 };
 
@@ -40,12 +43,22 @@ quint32 crc32(QByteArrayView bytes) {
 }
 
 void writeRect(QDataStream &out, const QRect &rect) {
-    out << qint32(rect.x()) << qint32(rect.y()) << qint32(rect.width()) << qint32(rect.height());
+    // From the edges in 64 bits: QRect::width() overflows on a rectangle spanning the int range.
+    out << qint32(saturatedCoordinate(rect.left())) << qint32(saturatedCoordinate(rect.top()))
+        << qint32(saturatedCoordinate(qint64(rect.right()) - rect.left() + 1))
+        << qint32(saturatedCoordinate(qint64(rect.bottom()) - rect.top() + 1));
 }
 
-QRect readRect(QDataStream &in) {
+bool isCoordinate(qint32 value) {
+    return value >= -kMaxReportCoordinate && value <= kMaxReportCoordinate;
+}
+
+// Nothing when a value lies beyond any report (kMaxReportCoordinate).
+std::optional<QRect> readRect(QDataStream &in) {
     qint32 x = 0, y = 0, w = 0, h = 0;
     in >> x >> y >> w >> h;
+    if (!isCoordinate(x) || !isCoordinate(y) || !isCoordinate(w) || !isCoordinate(h))
+        return std::nullopt;
     return QRect(x, y, w, h);
 }
 
@@ -72,10 +85,20 @@ struct ViewWriter {
     }
 };
 
-// Reads what the writer wrote; false at the first value no report has.
+// Since version 2, after the pages: what the report is of. The moment is local time in ISO 8601
+// with milliseconds, empty when unknown.
+void writeInfo(QDataStream &out, const ReportInfo &info) {
+    out << info.meterType << info.identifier
+        << (info.moment.isValid() ? info.moment.toString(Qt::ISODateWithMs) : QString())
+        << quint32(info.pageTitles.size());
+    for (const QString &title : info.pageTitles)
+        out << title;
+}
+
+// Reads what the writer of `version` wrote; false at the first value no report has.
 class PayloadReader {
 public:
-    explicit PayloadReader(QDataStream &in) : mIn(in) {}
+    PayloadReader(QDataStream &in, quint16 version) : mIn(in), mVersion(version) {}
 
     bool report(Report &report);
 
@@ -84,9 +107,11 @@ private:
     bool view(std::vector<ReportView> &views);
     bool text(ReportTextView &view);
     bool shape(ReportShapeView &view);
+    bool info(ReportInfo &info);
     bool ok() const { return mIn.status() == QDataStream::Ok; }
 
     QDataStream &mIn;
+    quint16 mVersion;
 };
 
 bool PayloadReader::report(Report &report) {
@@ -98,7 +123,26 @@ bool PayloadReader::report(Report &report) {
     for (ReportPage &p : report.pages)
         if (!page(p))
             return false;
-    return true;
+    return mVersion < 2 || info(report.info);
+}
+
+bool PayloadReader::info(ReportInfo &info) {
+    QString moment;
+    quint32 titles = 0;
+    mIn >> info.meterType >> info.identifier >> moment >> titles;
+    if (!ok() || titles > kMaxPages)
+        return false;
+    if (!moment.isEmpty()) {
+        info.moment = QDateTime::fromString(moment, Qt::ISODateWithMs);
+        if (!info.moment.isValid())
+            return false;
+    }
+    for (quint32 i = 0; i < titles && ok(); ++i) {
+        QString title;
+        mIn >> title;
+        info.pageTitles.append(title);
+    }
+    return ok();
 }
 
 bool PayloadReader::page(ReportPage &page) {
@@ -107,7 +151,7 @@ bool PayloadReader::page(ReportPage &page) {
     quint32 views = 0;
     mIn >> paper >> width >> height >> bin >> orientation >> views;
     if (!ok() || orientation > ReportPage::Landscape || width <= 0 || height <= 0 ||
-        views > kMaxViews)
+        width > kMaxSheet || height > kMaxSheet || views > kMaxViews)
         return false;
     page.paperSize = paper;
     page.width = width;
@@ -123,7 +167,10 @@ bool PayloadReader::page(ReportPage &page) {
 bool PayloadReader::view(std::vector<ReportView> &views) {
     quint8 kind = 0;
     mIn >> kind;
-    const QRect rect = readRect(mIn);
+    const std::optional<QRect> read = readRect(mIn);
+    if (!read)
+        return false;
+    const QRect rect = *read;
     switch (kind) {
     case TextKind: {
         ReportTextView text;
@@ -200,7 +247,7 @@ QString errorText(Error error) {
     return {};
 }
 
-QByteArray encode(const Report &report) {
+QByteArray encode(const Report &report, quint16 version) {
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
@@ -212,10 +259,12 @@ QByteArray encode(const Report &report) {
             for (const ReportView &view : page.views)
                 std::visit(ViewWriter{out}, view);
         }
+        if (version >= 2)
+            writeInfo(out, report.info);
     }
     QByteArray file(kSignature, sizeof kSignature);
     QDataStream header(&file, QIODevice::Append);
-    header << kVersion << quint32(payload.size()) << crc32(payload);
+    header << version << quint32(payload.size()) << crc32(payload);
     return file + payload;
 }
 
@@ -236,7 +285,7 @@ std::variant<Report, Error> decode(const QByteArray &bytes) {
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
     Report report;
-    if (!PayloadReader(in).report(report) || !in.atEnd())
+    if (!PayloadReader(in, version).report(report) || !in.atEnd())
         return Error::Damaged;
     return report;
 }

@@ -12,7 +12,8 @@
 // kxr-format.md beside this header.
 namespace kxr {
 
-inline constexpr quint16 kVersion = 1;
+// 1: the pages; 2: and what the report is of (ReportInfo). Files of every earlier version load.
+inline constexpr quint16 kVersion = 2;
 
 enum class Error {
     CannotOpen,   // the file could not be read
@@ -25,7 +26,8 @@ enum class Error {
 // "damaged", for diagnostics.
 QString errorText(Error error);
 
-QByteArray encode(const Report &report);
+// The file's bytes in `version` (an earlier one leaves out what it does not hold).
+QByteArray encode(const Report &report, quint16 version = kVersion);
 std::variant<Report, Error> decode(const QByteArray &bytes);
 
 // Writes the file whole or leaves the old one in place.

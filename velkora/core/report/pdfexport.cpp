@@ -1,21 +1,24 @@
 #include "velkora/core/report/reportexport.h"
 
 #include "velkora/core/report/reportrenderer.h"
+#include "velkora/core/report/savebytes.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 constexpr int kPdfResolution = 600;
 }
 
 ExportResult exportPdf(const Report &report, const QString &path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Drawn in memory first, then written whole by the one safe writer: a failing export or a
+    // full disk never leaves half a document or destroys the previous one.
+    QByteArray document;
+    QBuffer buffer(&document);
+    if (!buffer.open(QIODevice::WriteOnly))
         return ExportResult::CannotWrite;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("Velkora"));
@@ -23,5 +26,6 @@ ExportResult exportPdf(const Report &report, const QString &path) {
             !reportrender::paintReport(writer, report, 0, int(report.pages.size()) - 1))
             return ExportResult::CannotWrite;
     }
-    return file.commit() ? ExportResult::Done : ExportResult::CannotWrite;
+    buffer.close();
+    return saveBytes(path, document);
 }

@@ -1,5 +1,7 @@
 #include "velkora/core/report/reportmodel.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -15,6 +17,15 @@ double ReportFont::lineStep() const {
 
 QRect viewRect(const ReportView &view) {
     return std::visit([](const auto &v) { return v.rect; }, view);
+}
+
+int saturatedCoordinate(qint64 value) {
+    return int(std::clamp<qint64>(value, -kMaxReportCoordinate, kMaxReportCoordinate));
+}
+
+QRect saturatedRect(qint64 left, qint64 top, qint64 width, qint64 height) {
+    return QRect(saturatedCoordinate(left), saturatedCoordinate(top), saturatedCoordinate(width),
+                 saturatedCoordinate(height));
 }
 
 QSize ReportPage::sizeInUnits() const {

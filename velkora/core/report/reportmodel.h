@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -65,6 +66,15 @@ using ReportView = std::variant<ReportTextView, ReportLineView, ReportShapeView>
 // The position and size of any view.
 QRect viewRect(const ReportView &view);
 
+// Every view of a report lies within +-kMaxReportCoordinate report units (about 260 m) in position
+// and size, so that no arithmetic on its rectangle can overflow. Only a damaged layout or file
+// holds more: the builder saturates such values, the saved-report reader refuses them.
+inline constexpr int kMaxReportCoordinate = 1'000'000;
+// `value` brought into +-kMaxReportCoordinate.
+int saturatedCoordinate(qint64 value);
+// A view's rectangle from any position and size, each saturated.
+QRect saturatedRect(qint64 left, qint64 top, qint64 width, qint64 height);
+
 struct ReportPage {
     enum Orientation { Portrait, Landscape };
 
@@ -85,8 +95,21 @@ struct ReportPage {
     QSize sizeInUnits() const;
 };
 
+// What a report is of: the meter type, the meter's identifier (empty when the readout had none),
+// the moment the report was made and one title per page. The preview shows them in its title
+// and page selector, and save dialogs build the suggested file name from them; a report saved
+// by an older program may have none of them (an invalid moment, no titles).
+struct ReportInfo {
+    QString meterType;
+    QString identifier;
+    QDateTime moment;
+    QStringList pageTitles;
+    bool operator==(const ReportInfo &) const = default;
+};
+
 struct Report {
     QString title;
+    ReportInfo info;
     std::vector<ReportPage> pages;
     bool operator==(const Report &) const = default;
 };

@@ -1,6 +1,6 @@
 #include "velkora/core/report/reportrenderer.h"
 
-#include "velkora/core/report/reporttextlayout.h"
+#include "velkora/core/report/reportpagelayout.h"
 
 #include <QPagedPaintDevice>
 #include <QPageLayout>
@@ -16,7 +16,9 @@ class ViewPainter {
 public:
     ViewPainter(QPainter &painter, double scale) : mPainter(painter), mScale(scale) {}
 
-    void operator()(const ReportTextView &view) const;
+    void text(const ReportTextView &view, const ReportTextLayout &layout) const;
+    // Text views are drawn from their layouts, with text().
+    void operator()(const ReportTextView &) const {}
     void operator()(const ReportLineView &view) const;
     void operator()(const ReportShapeView &view) const;
 
@@ -25,8 +27,7 @@ private:
     double mScale;
 };
 
-void ViewPainter::operator()(const ReportTextView &view) const {
-    const ReportTextLayout layout = layoutText(view);
+void ViewPainter::text(const ReportTextView &view, const ReportTextLayout &layout) const {
     // Text goes at the device's resolution: the font gets the device's pixel size and the
     // painter no scale, so a font is never scaled twice.
     const QTransform toDevice = mPainter.worldTransform();
@@ -82,6 +83,11 @@ QPageLayout pageLayoutOf(const ReportPage &page) {
 namespace reportrender {
 
 void paintPage(QPainter &painter, const ReportPage &page, const QRectF &target) {
+    paintPage(painter, page, layoutPageTexts(page), target);
+}
+
+void paintPage(QPainter &painter, const ReportPage &page,
+               const std::vector<std::optional<ReportTextLayout>> &texts, const QRectF &target) {
     const QSize units = page.sizeInUnits();
     const double scale = target.width() / units.width();
     painter.save();
@@ -91,8 +97,13 @@ void paintPage(QPainter &painter, const ReportPage &page, const QRectF &target) 
     painter.scale(scale, target.height() / units.height());
     // Report units to device pixels, with whatever the painter already held (a zoomed preview).
     const ViewPainter draw(painter, painter.worldTransform().m11());
-    for (const ReportView &view : page.views)
-        std::visit(draw, view);
+    for (std::size_t i = 0; i < page.views.size(); ++i) {
+        const auto *text = std::get_if<ReportTextView>(&page.views[i]);
+        if (text && i < texts.size() && texts[i])
+            draw.text(*text, *texts[i]);
+        else
+            std::visit(draw, page.views[i]);
+    }
     painter.restore();
 }
 

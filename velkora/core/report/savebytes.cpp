@@ -1,10 +1,7 @@
 #include "velkora/core/report/savebytes.h"
 
-#include <QSaveFile>
+#include "common/safefile.h"
 
 ExportResult saveBytes(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return ExportResult::CannotWrite;
-    return ExportResult::Done;
+    return writeFileAtomically(path, bytes).ok() ? ExportResult::Done : ExportResult::CannotWrite;
 }

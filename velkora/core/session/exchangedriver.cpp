@@ -80,3 +80,11 @@ bool ExchangeDriver::sendReadCommand(const QByteArray &dataSet) {
 void ExchangeDriver::closeSession() {
     CloseSession();
 }
+
+int ExchangeDriver::sendModemCommand(const QByteArray &text, quint8 mode, qint32 value) {
+    return SendModemCommand(text, mode, value);
+}
+
+quint8 ExchangeDriver::setModemMode(quint8 on) {
+    return SetModemMode(on);
+}

@@ -34,4 +34,8 @@ public:
     virtual bool openSession(const QByteArray &address);
     virtual bool sendReadCommand(const QByteArray &dataSet);
     virtual void closeSession();
+    // The modem's pass-throughs: SendModemCommand's result (0 sent, -1 write failed, -3 no
+    // driver object) and SetModemMode's.
+    virtual int sendModemCommand(const QByteArray &text, quint8 mode, qint32 value);
+    virtual quint8 setModemMode(quint8 on);
 };

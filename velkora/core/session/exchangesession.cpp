@@ -1,6 +1,9 @@
 #include "velkora/core/session/exchangesession.h"
 
 #include "common/cp1251.h"
+#include "common/description/meterdescription.h"
+#include "common/metertypename.h"
+#include "common/settingskeys.h"
 #include "meterlink/meterlink.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/databuffer.h"
@@ -56,7 +59,39 @@ std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
                           exchangemessages::portOpenError(mOpenResult.value_or(-1))};
 }
 
+namespace {
+
+// Events that carry the outcome of an exchange (or steer its next step): after a cancel they
+// belong to an exchange that is over.
+// The protocol error reported when the meter refuses a request of an open session (NAK).
+constexpr int kRefusedRequest = 40;
+
+bool isOutcome(int code) {
+    switch (code) {
+    case EvNegative:
+    case EvCollectorDone:
+    case EvPasswordRequest:
+    case EvRawAnswer:
+    case EvFinished:
+    case EvReceiveError:
+    case EvNoAnswer:
+    case EvProtocolError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A command frame of a list sequence (read or write of one request).
+bool isRequestFrame(const QByteArray &frame) {
+    return frame.contains("\x01R1\x02") || frame.contains("\x01W1\x02");
+}
+
+} // namespace
+
 void ExchangeSession::hostEvent(HostEvent &event) {
+    if (mCancelled && isOutcome(event.code))
+        return;
     switch (event.code) {
     case EvFrameSent:
         return countTraffic(event.text, true);
@@ -72,6 +107,15 @@ void ExchangeSession::hostEvent(HostEvent &event) {
     case EvPasswordRequest:
         if (mState.operation == Operation::Information)
             post(kInfoSessionEvent);
+        return;
+    case EvNegative:
+        // The meter refused a request of the information session: the session ends here, closed,
+        // instead of waiting for an answer that will not come.
+        if (mState.operation == Operation::Information && mState.running) {
+            mDriver.closeSession();
+            fail(SessionFailure::Kind::ProtocolError, exchangemessages::kStatusProtocolError,
+                 exchangemessages::protocolError(kRefusedRequest));
+        }
         return;
     case EvPortOpened:
         mOpenResult = event.value;
@@ -120,9 +164,58 @@ void ExchangeSession::clearBufferFlags() {
 }
 
 void ExchangeSession::countTraffic(const QByteArray &text, bool sent) {
-    clearBufferFlags();
+    // What arrives after a cancel leaves the data buffer as it was before the exchange.
+    if (!mCancelled)
+        clearBufferFlags();
     (sent ? mState.transmitted : mState.received) += text.size();
     Q_EMIT lineTraffic(text, sent);
+    if (!mState.running)
+        return;
+    const Operation operation = mState.operation;
+    if (operation == Operation::FullRead && !sent)
+        setProgress(mState.received);
+    else if (sent && isRequestFrame(text) &&
+             (operation == Operation::SelectiveRead || operation == Operation::Programming))
+        setProgress(mProgressDone + 1);
+}
+
+void ExchangeSession::setProgress(qint64 done) {
+    mProgressDone = done;
+    Q_EMIT progressChanged(done, mProgressTotal);
+}
+
+qint64 ExchangeSession::expectedReadoutSize(const QString &meterType) const {
+    constexpr qint64 kBytesPerOfferedParameter = 140;
+    if (mSizes) {
+        bool ok = false;
+        const qint64 stored = mSizes->text(settingskeys::kReadoutSizes, meterType).toLongLong(&ok);
+        if (ok && stored > 0)
+            return stored;
+    }
+    if (!metertypename::isPlain(meterType))
+        return 0;
+    return kBytesPerOfferedParameter *
+           MeterDescription::ofType(mHome, meterType).parameters().size();
+}
+
+void ExchangeSession::rememberReadoutSize() {
+    if (mSizes && metertypename::isPlain(mBuffer.meterType) && mState.received > 0)
+        mSizes->setValue(settingskeys::kReadoutSizes, mBuffer.meterType,
+                         QString::number(mState.received));
+}
+
+void ExchangeSession::cancel() {
+    if (!mState.running)
+        return;
+    mCancelled = true;
+    mDriver.closeSession();
+    mState.running = false;
+    mState.fromPlugin = false;
+    mState.operation = Operation::None;
+    mBuffer.filled = mFilledBefore;
+    mBuffer.modified = mModifiedBefore;
+    Q_EMIT cancelled();
+    Q_EMIT ended();
 }
 
 void ExchangeSession::collectorDone() {
@@ -137,8 +230,11 @@ void ExchangeSession::signOnAnswer(const QByteArray &text) {
     mState.signOnType = cp1251::decode(text);
     if (mState.operation == Operation::Information)
         mState.infoMeterType = mState.signOnType;
-    else if (mState.operation == Operation::FullRead)
+    else if (mState.operation == Operation::FullRead) {
         mBuffer.meterType = mState.signOnType;
+        mProgressTotal = expectedReadoutSize(mState.signOnType);
+        setProgress(mState.received);
+    }
     clearBufferFlags();
 }
 
@@ -157,6 +253,9 @@ void ExchangeSession::answerOfRawCommand(const QByteArray &text) {
 }
 
 void ExchangeSession::finished(const HostEvent &event) {
+    // The result of a plug-in's exchange is the plug-in's: the data buffer keeps what it holds.
+    if (mState.fromPlugin && mState.operation != Operation::Information)
+        return pluginFinished(event);
     mBuffer.filled = true;
     mBuffer.modified = true;
     mState.failures.clear();
@@ -173,13 +272,8 @@ void ExchangeSession::finished(const HostEvent &event) {
     data.replace('\0', '\x13');
     mState.failures += event.second;
     mState.running = false;
+    setProgress(mProgressTotal > 0 ? mProgressTotal : mProgressDone);
     Q_EMIT completed();
-    if (mState.fromPlugin) {
-        mState.fromPlugin = false;
-        Q_EMIT pluginDataBuffer(data, mState.failures);
-        Q_EMIT ended();
-        return;
-    }
     mBuffer.lines = event.first;
     switch (mState.operation) {
     case Operation::Programming:
@@ -188,6 +282,7 @@ void ExchangeSession::finished(const HostEvent &event) {
         break;
     case Operation::FullRead:
         mBuffer.filled = true;
+        rememberReadoutSize();
         Q_EMIT fullReadDone();
         break;
     case Operation::SelectiveRead:

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/settingsstore.h"
+
 class DataBuffer;
 class ExchangeDriver;
 class SessionPrompts;
@@ -75,6 +77,7 @@ public:
     std::optional<SessionFailure> openPort(const QString &port, const LineSettings &line);
 
     // The operations. Each starts an exchange or reports why it did not (startFailed, failed).
+    // While an exchange runs (isBusy) none starts: a second sign-on would break the running one.
     void readMeter();
     // `selection`: the configuration name, then one request per line.
     void selectiveRead(QStringList selection);
@@ -85,11 +88,32 @@ public:
     void programCollector(const QStringList &lines, const QString &startFailure);
     // The automatic port search at start runs (or has ended): an operation of its own.
     void setPortSearch(bool on);
+    // Ends the running exchange at once: the driver closes the session (a break where the
+    // protocol has one) and returns to the start speed, the data buffer keeps what it held
+    // before, and what still arrives for the exchange is ignored. Reports cancelled, then ended.
+    void cancel();
+    // Where the size of the last full read of each meter type is kept, so that the progress of
+    // the next one can be told (none: estimated from the type's description).
+    void rememberReadoutSizes(SettingsStore store) { mSizes = std::move(store); }
+    // The bytes a full read of `meterType` is expected to bring.
+    qint64 expectedReadoutSize(const QString &meterType) const;
+
     // The front end has taken over what the last exchange left (the report of a full read is
     // being shown): no operation is pending any more.
     void releaseOperation() { mState.operation = ExchangeState::Operation::None; }
     // Set before an exchange started for a plug-in: its result goes to pluginDataBuffer.
     void setFromPlugin(bool on) { mState.fromPlugin = on; }
+
+    // Exchanges a plug-in starts through the host callbacks. Each returns whether it started;
+    // nothing starts while another exchange runs.
+    // A full read whose text goes to pluginDataBuffer; `askIdentifier` false: the identifier is
+    // not asked this once (option IdentDlg off for this start only).
+    bool pluginReadMeter(bool askIdentifier);
+    // A list read of `requests` from device `address` with `password`, for the plug-in.
+    bool pluginReadSome(const QStringList &requests, const QByteArray &address,
+                        const QByteArray &password);
+    // A raw command; its answer arrives as rawAnswer.
+    bool pluginCommand(const QByteArray &command, bool addCheck);
 
     const ExchangeState &state() const { return mState; }
     bool isBusy() const { return mState.running; }
@@ -130,6 +154,11 @@ Q_SIGNALS:
     // For a plug-in: the modem's answers and the result of its exchange (SetDataBuffer).
     void modemAnswer(const QByteArray &answer);
     void pluginDataBuffer(const QByteArray &text, const QStringList &failures);
+    // The exchange was cancelled by its user.
+    void cancelled();
+    // How far the running exchange has come: `done` of `total` requests, or bytes of a full
+    // read (total 0 while the expected size is not known yet).
+    void progressChanged(qint64 done, qint64 total);
     // Any exchange has ended (success or failure) and its results are reported.
     void ended();
 
@@ -138,7 +167,9 @@ protected:
 
 private:
     bool askIdentifier(QByteArray &identifier);
-    void begin(const QString &action);
+    void begin(const QString &action, qint64 total);
+    void setProgress(qint64 done);
+    void rememberReadoutSize();
     void startFailure(const QString &message);
     void post(QEvent::Type type);
     void clearBufferFlags();
@@ -150,6 +181,7 @@ private:
     void signOnAnswer(const QByteArray &text);
     void answerOfRawCommand(const QByteArray &text);
     void finished(const HostEvent &event);
+    void pluginFinished(const HostEvent &event);
 
     // Posted messages.
     void quickReadStep();
@@ -164,4 +196,10 @@ private:
     ExchangeState mState;
     std::optional<int> mOpenResult;
     bool mReceiving = false;
+    bool mCancelled = false;
+    bool mFilledBefore = false;
+    bool mModifiedBefore = false;
+    qint64 mProgressDone = 0;
+    qint64 mProgressTotal = 0;
+    std::optional<SettingsStore> mSizes;
 };

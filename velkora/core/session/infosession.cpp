@@ -4,12 +4,15 @@
 #include "common/description/meterdescription.h"
 #include "common/metertypename.h"
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 
 using Operation = ExchangeState::Operation;
 
 void ExchangeSession::information() {
+    if (isBusy())
+        return;
     const ExchangeOptions options = mOptions();
     if (!mDriver.openSession(options.identifier)) {
         Q_EMIT failed({SessionFailure::Kind::StartFailed, exchangemessages::kStatusSendError,
@@ -18,6 +21,11 @@ void ExchangeSession::information() {
     }
     mState.operation = Operation::Information;
     mState.running = true;
+    mCancelled = false;
+    mFilledBefore = mBuffer.filled;
+    mModifiedBefore = mBuffer.modified;
+    mProgressDone = 0;
+    mProgressTotal = MeterDescription::kInfoCount;
     mState.infoMeterType.clear();
     mState.infoList.clear();
     mState.infoIndex = -1;
@@ -47,6 +55,7 @@ void ExchangeSession::infoStartRead() {
     while (mState.infoIndex < mState.infoList.size() &&
            mState.infoList[mState.infoIndex] == MeterDescription::kNoRequest)
         ++mState.infoIndex;
+    setProgress(mState.infoIndex);
     if (mState.infoIndex < mState.infoList.size()) {
         const std::optional<QByteArray> request =
             cp1251::encode(mState.infoList[mState.infoIndex]);

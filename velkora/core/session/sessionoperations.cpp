@@ -29,10 +29,15 @@ bool ExchangeSession::askIdentifier(QByteArray &identifier) {
     return mPrompts->askIdentifier(identifier);
 }
 
-void ExchangeSession::begin(const QString &action) {
+void ExchangeSession::begin(const QString &action, qint64 total) {
     mState.received = 0;
     mState.transmitted = 0;
     mState.running = true;
+    mCancelled = false;
+    mFilledBefore = mBuffer.filled;
+    mModifiedBefore = mBuffer.modified;
+    mProgressDone = 0;
+    mProgressTotal = total;
     Q_EMIT begun(action);
 }
 
@@ -42,17 +47,21 @@ void ExchangeSession::startFailure(const QString &message) {
 }
 
 void ExchangeSession::readMeter() {
+    if (isBusy())
+        return;
     mState.operation = Operation::FullRead;
     QByteArray identifier;
     if (!askIdentifier(identifier))
         return;
-    begin(exchangemessages::kActionFullRead);
+    begin(exchangemessages::kActionFullRead, 0);
     mBuffer.meterType.clear();
     if (!mDriver.sendAutoDataReadOut(identifier, mOptions().changeSpeed))
         startFailure(exchangemessages::sendFailed());
 }
 
 void ExchangeSession::selectiveRead(QStringList selection) {
+    if (isBusy())
+        return;
     if (selection.size() < 2) {
         Q_EMIT failed({SessionFailure::Kind::NoData, {}, exchangemessages::noDataToRead()});
         return;
@@ -62,12 +71,14 @@ void ExchangeSession::selectiveRead(QStringList selection) {
     QByteArray identifier;
     if (!askIdentifier(identifier))
         return;
-    begin(exchangemessages::kActionSelectiveRead);
+    begin(exchangemessages::kActionSelectiveRead, selection.size());
     if (!mDriver.sendAutoReadSomeData(selection, identifier, QByteArray()))
         startFailure(exchangemessages::sendFailed());
 }
 
 void ExchangeSession::quickRead(QStringList selection) {
+    if (isBusy())
+        return;
     if (selection.size() <= 1) {
         Q_EMIT failed({SessionFailure::Kind::NoData, {}, exchangemessages::emptyQuickRead()});
         return;
@@ -77,7 +88,7 @@ void ExchangeSession::quickRead(QStringList selection) {
         return;
     for (qsizetype i = 1; i < selection.size(); ++i)
         selection[i] = quickReadFrame(identifier, selection[i]);
-    begin(exchangemessages::kActionQuickRead);
+    begin(exchangemessages::kActionQuickRead, selection.size() - 1);
     mState.quickResult.clear();
     // The failed requests shown with the results are this read's: a quick read has none.
     mState.failures.clear();
@@ -91,6 +102,7 @@ void ExchangeSession::quickReadStep() {
     if (mState.operation != Operation::QuickRead)
         return;
     ++mState.quickIndex;
+    setProgress(mState.quickIndex - 1);
     if (mState.quickIndex < mState.quickList.size()) {
         const QByteArray frame = cp1251::encodeOrReplace(mState.quickList[mState.quickIndex]);
         if (!mDriver.sendCommand(frame, true)) {
@@ -111,6 +123,8 @@ void ExchangeSession::quickReadStep() {
 }
 
 void ExchangeSession::program(const QStringList &requests) {
+    if (isBusy())
+        return;
     const ExchangeOptions options = mOptions();
     QString password = options.password;
     if (options.passwordDialog && mPrompts && !mPrompts->askPassword(password))
@@ -118,7 +132,7 @@ void ExchangeSession::program(const QStringList &requests) {
     QByteArray identifier;
     if (!askIdentifier(identifier))
         return;
-    begin(exchangemessages::kActionProgramming);
+    begin(exchangemessages::kActionProgramming, requests.size());
     mState.writeCount = int(requests.size());
     if (mDriver.sendAutoProgramming(requests, identifier, cp1251::encodeOrReplace(password), true,
                                     options.changeSpeed))
@@ -128,7 +142,9 @@ void ExchangeSession::program(const QStringList &requests) {
 }
 
 void ExchangeSession::programCollector(const QStringList &lines, const QString &failureMessage) {
-    begin(exchangemessages::kActionProgramming);
+    if (isBusy())
+        return;
+    begin(exchangemessages::kActionProgramming, 0);
     if (mDriver.sendAutoProgDcu(lines, true)) {
         mState.operation = Operation::Programming;
         mState.fromPlugin = true;

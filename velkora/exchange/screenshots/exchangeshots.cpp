@@ -5,6 +5,7 @@
 //   velkora-exchange-screenshots HOME OUTPUT_FOLDER
 #include "shotsession.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/selection/tsomeform.h"
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
@@ -14,6 +15,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -118,5 +122,21 @@ int main(int argc, char **argv) {
     photographDialogs(exchange, "information");
     waitForEnd(exchange, [&] { exchange.information(); });
 
+    // F6: the selection window of the type with its first rows checked, then its answers in the
+    // parameter list window.
+    main.closeAll();
+    auto *selection =
+        new TSomeForm(main.home(), QStringLiteral("kx410v6_3"), {});
+    main.clientArea()->addSubWindow(selection)->show();
+    main.clientArea()->setActiveSubWindow(main.clientArea()->subWindowList().constLast());
+    const QList<QCheckBox *> boxes = selection->findChildren<QCheckBox *>();
+    for (int row : {0, 1, 2, 5, 6})
+        if (row < boxes.size())
+            boxes[row]->click();
+    QTest::qWait(300);
+    save(main.grab(), "selection-window");
+    waitForEnd(exchange, [&] { exchange.readSelection(); });
+    QTest::qWait(500);
+    save(main.grab(), "parameter-list-after-f6");
     return 0;
 }

@@ -98,7 +98,8 @@ const EventCase kEvents[] = {
     {"ProtocolErrorCheckCode", Start::Programming, EvProtocolError, 30, "", false, Operation::None,
      false, "error", "ERR130\r\nОшибка протокола обмена!\r\nКод: 30 (Ошибка контрольной суммы!)"},
     {"MeterErrorInSession", Start::Information, EvProtocolError, 112, "", false, Operation::None,
-     false, "error", "ERR130\r\nОшибка протокола обмена!\r\nКод: 112"},
+     false, "error",
+     "ERR130\r\nОшибка протокола обмена!\r\nКод: 112 (счетчик ответил ошибкой ERR12)"},
     {"CollectorProgrammed", Start::FullRead, EvCollectorDone, 0, "", false, Operation::FullRead,
      false, "information", "УСД запрограммировано!"},
 };
@@ -354,7 +355,10 @@ TEST_F(Dispatch, ResultsForAPlugInGoToItsReceiverNotTheBuffer) {
     event(EvFinished, 0, QByteArray("NUMBER(1)\0x", 11), &kReadout, &failures);
     EXPECT_EQ(received, QByteArray("NUMBER(1)\x13x"));
     EXPECT_EQ(receivedFailures, failures);
-    EXPECT_TRUE(mHost->buffer.lines.isEmpty());
+    // The plug-in's data is not the program's: the data buffer keeps its lines and is not
+    // marked filled by it.
+    EXPECT_EQ(mHost->buffer.lines, QStringList{QStringLiteral("kept")});
+    EXPECT_FALSE(mHost->buffer.filled);
     EXPECT_FALSE(mExchange->state().fromPlugin);
     EXPECT_EQ(mHost->bufferReports, 0);
 }

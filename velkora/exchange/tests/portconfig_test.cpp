@@ -1,5 +1,6 @@
 // The port configuration with a recording driver: the stored port or the search at start, the
 // dialog's OK, the outcome of every open on the status bar and the main control bar.
+#include "meterlink/meterlink.h"
 #include "exchangetesting.h"
 
 #include "velkora/exchange/portcontrol.h"
@@ -173,6 +174,7 @@ TEST_F(PortConfig, OnlyTheStartSpeedTurnsTheSpeedChangeOff) {
     mExchange->createPortConfig(kThreePorts);
     mHost->options.identDialog = false;
     mExchange->readMeter();
+    event(EvNoAnswer);
     form()->onlyStartSpeedBox()->setChecked(true);
     mExchange->readMeter();
     const QStringList readouts = mDriver->calls.filter(QStringLiteral("readout"));

@@ -12,7 +12,12 @@
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
+#include "velkora/selection/tparamlistform.h"
+#include "velkora/selection/tsomeform.h"
+
 #include <QAction>
+#include <QCheckBox>
+#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -59,6 +64,49 @@ TEST(ProgramExchange, F5ReadsTheMeterIntoTheBufferAndOpensItsReport) {
     QTRY_VERIFY_WITH_TIMEOUT(!main.clientArea()->subWindowList().isEmpty(), 20000);
     QWidget *report = main.clientArea()->subWindowList().constFirst()->widget();
     EXPECT_STREQ(report->metaObject()->className(), "TPreviewForm");
+    main.close();
+    meter.stop();
+}
+
+TEST(ProgramExchange, F6ReadsTheSelectionOfTheActiveSelectionWindowIntoAParameterList) {
+    QTemporaryDir settings;
+    qputenv("VELKORA_SETTINGS", settings.path().toLocal8Bit());
+    SettingsStore store(settings.path());
+    for (const char16_t *name : {u"IdentDlg", u"AskRep"})
+        store.setValue(settingskeys::kConfig, QStringView(name), QStringLiteral("0"));
+    VirtualMeter meter(VirtualMeterOptions{});
+    const QString device = meter.start();
+    ASSERT_FALSE(device.isEmpty()) << meter.error().toStdString();
+    ASSERT_TRUE(PortSettings::saveDevice(store, device));
+
+    TDataMain data;
+    const QString home = qEnvironmentVariable("VELKORA_HOME");
+    TMainForm main(&data, ShellSetup{home, 0, store, std::make_shared<ExchangeDriver>()});
+    ASSERT_TRUE(main.start());
+    TConfigForm config(store, OptionsSink{}, &main);
+    main.setConfigForm(&config);
+    main.exchange().createPortConfig({});
+    main.show();
+
+    // The selection window of kx410v6_3 with its first (single) row checked.
+    auto *form = new TSomeForm(home, QStringLiteral("kx410v6_3"), {});
+    main.clientArea()->addSubWindow(form)->show();
+    main.clientArea()->setActiveSubWindow(main.clientArea()->subWindowList().constFirst());
+    form->findChildren<QCheckBox *>().constFirst()->click();
+    ASSERT_EQ(form->selectedParameters().size(), 2);
+    main.updateActions();
+    ASSERT_TRUE(data.item(QStringLiteral("Some_MeterMenu"))->isEnabled());
+
+    QSignalSpy ended(&main.exchange(), &ExchangeWindows::exchangeEnded);
+    data.item(QStringLiteral("Some_MeterMenu"))->trigger();
+    ASSERT_TRUE(ended.wait(20000));
+    TParamListForm *list = nullptr;
+    for (QMdiSubWindow *window : main.clientArea()->subWindowList())
+        if (auto *found = qobject_cast<TParamListForm *>(window->widget()))
+            list = found;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->editor()->toPlainText().contains(QStringLiteral("41000123")))
+        << list->editor()->toPlainText().toStdString();
     main.close();
     meter.stop();
 }

@@ -276,7 +276,7 @@ TEST_F(ExchangeFixture, LineErrorEndsTheReadWithItsTextsInOrder) {
     std::vector<std::string> log;
     ScriptedPort port(log);
     ManualClock clock;
-    TIECForm engine(port, clock,
+    SessionEngine engine(port, clock,
                     [this](int code, int value, QByteArray &text, QStringList *first,
                            QStringList *second) { event(code, value, text, first, second); });
     engine.openPort(QStringLiteral("ttyS0"));

@@ -3,6 +3,7 @@
 #include "velkora/exchange/tinfoform.h"
 #include "velkora/exchange/tprogrepform.h"
 
+#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +28,7 @@ TEST(ControlForm, ShowsTheOperationAndCountsSeconds) {
     main.resize(800, 600);
     QPointer<TControlForm> control = new TControlForm(&main);
     EXPECT_EQ(control->windowTitle(), QStringLiteral("Инспектор"));
-    EXPECT_EQ(control->size(), QSize(368, 138));
+    EXPECT_EQ(control->size(), QSize(400, 200));
     EXPECT_TRUE(control->windowFlags() & Qt::WindowStaysOnTopHint);
     control->open(QStringLiteral("ttyUSB0"), QStringLiteral("300 "),
                   QStringLiteral("Считывание всех параметров..."),
@@ -53,6 +54,13 @@ TEST(ControlForm, ShowsTheOperationAndCountsSeconds) {
     control->setNormalStyle();
     EXPECT_FALSE(control->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(control->isVisible());
+    // While the exchange runs, closing the window asks to cancel it; the window stays.
+    QSignalSpy cancel(control.data(), &TControlForm::cancelRequested);
+    control->close();
+    EXPECT_EQ(cancel.size(), 1);
+    EXPECT_TRUE(control->isVisible());
+    control->finish();
+    EXPECT_FALSE(timer->isActive());
     control->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(control.isNull());

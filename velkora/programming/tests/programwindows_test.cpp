@@ -261,6 +261,8 @@ TEST_F(ProgramWindows_, CollectorHandOverAnswersErr440UntilAModuleTakesTheValues
     TProgramForm *form = openNew("kx410v6_3");
     ASSERT_NE(form, nullptr);
     tick(*form, "TAVER", "10");
+    // No data-collector module to hand over to.
+    mMain->programs().setCollectorHandOver(nullptr);
     QString message;
     answerMessage(&message);
     menuItem(*form, "DefDCU")->trigger();
@@ -280,6 +282,25 @@ TEST_F(ProgramWindows_, CollectorHandOverAnswersErr440UntilAModuleTakesTheValues
     EXPECT_EQ(collector.calls[0], std::make_pair(true, QStringList{"TAVER(10)"}));
     EXPECT_FALSE(collector.calls[1].first);
     mMain->programs().setCollectorHandOver(nullptr);
+}
+
+TEST_F(ProgramWindows_, ValuesGoToTheDataCollectorPluginOfThePluginHost) {
+    startMain();
+    TProgramForm *form = openNew("kx410v6_3");
+    ASSERT_NE(form, nullptr);
+    tick(*form, "TAVER", "10");
+    // The collector opens its window and asks for the new template's number and identifier.
+    QString dialog;
+    onModal([&dialog](QWidget *widget) {
+        dialog = QString::fromLatin1(widget->metaObject()->className());
+        static_cast<QDialog *>(widget)->reject();
+    });
+    menuItem(*form, "NewDCU")->trigger();
+    EXPECT_EQ(dialog, "TNewForm");
+    QStringList children;
+    for (QMdiSubWindow *window : mMain->clientArea()->subWindowList())
+        children.append(QString::fromLatin1(window->widget()->metaObject()->className()));
+    EXPECT_TRUE(children.contains("T_DCUForm")) << children.join(' ').toStdString();
 }
 
 TEST_F(ProgramWindows_, SelectAllAndDeselectAllFromTheMenu) {

@@ -1,18 +1,22 @@
+#include "velkora/core/report/builder/pagedecoration.h"
+#include "velkora/core/report/kxrfile.h"
 #include "velkora/reportwindows/tfinddialog.h"
 #include "velkora/reportwindows/tpreviewform.h"
 #include "velkora/reportwindows/treportpreview.h"
-#include "velkora/core/report/kxrfile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -27,10 +31,14 @@ ReportTextView text(int top, const QString &line) {
     return view;
 }
 
+const QStringList kTitles{"Служебные параметры", "Энергия", "Мощность"};
+const QDateTime kMoment(QDate(2025, 12, 24), QTime(12, 30, 15));
+
 // Three pages; page 2 holds the lower-case word "энергия".
 Report threePages() {
     Report report;
     report.title = "Отчет параметров kx410v6_3";
+    report.info = {"kx410v6_3", "41000123", kMoment, kTitles};
     for (const char *line : {"Служебные параметры", "Энергия: энергия активная", "Мощность"}) {
         ReportPage page;
         page.views.push_back(text(100, line));
@@ -38,8 +46,6 @@ Report threePages() {
     }
     return report;
 }
-
-const QStringList kTitles{"Служебные параметры", "Энергия", "Мощность"};
 
 // Answers the next modal box or dialog with `act` as soon as it is shown.
 void whenModal(std::function<void(QWidget *)> act) {
@@ -75,7 +81,7 @@ protected:
             questions.push_back(question);
             return answer;
         });
-        ASSERT_TRUE(form->showReport(threePages(), kTitles));
+        ASSERT_TRUE(form->showReport(threePages()));
         form->show();
     }
     void TearDown() override { delete form; }
@@ -84,6 +90,13 @@ protected:
     }
     void click(const char *name) { child<QToolButton>(name)->click(); }
     int page() const { return form->preview()->currentPage(); }
+    QString pageLabel() { return child<QLabel>("PageLabel")->text(); }
+    void pressF3() {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        form->preview()->setFocus();
+        QTest::keyClick(form->preview(), Qt::Key_F3);
+    }
 
     QTemporaryDir dir;
     TPreviewForm *form = nullptr;
@@ -92,11 +105,19 @@ protected:
 };
 
 TEST_F(PreviewForm, ToolBarHasEveryButtonWithItsHint) {
-    EXPECT_EQ(form->windowTitle(), "Отчет параметров ");
-    const std::pair<const char *, const char *> hints[] = {
-        {"FirstBtn", "На первую"},      {"PreviousBtn", "Предыдущая"}, {"NextBtn", "Следующая"},
-        {"LastBtn", "На последнюю"},    {"PrnBtn", "Печать отчета"},   {"FindBtn", "Найти..."},
-        {"SaveBtn", "Сохранить отчет"}, {"OpenBtn", "Открыть отчет"},  {"ExportBtn", "Экспорт"}};
+    const std::pair<const char *, const char *> hints[] = {{"FirstBtn", "На первую"},
+                                                           {"PreviousBtn", "Предыдущая"},
+                                                           {"NextBtn", "Следующая"},
+                                                           {"LastBtn", "На последнюю"},
+                                                           {"PrnBtn", "Печать отчета"},
+                                                           {"FindBtn", "Найти..."},
+                                                           {"SaveBtn", "Сохранить отчет"},
+                                                           {"OpenBtn", "Открыть отчет"},
+                                                           {"ExportBtn", "Экспорт"},
+                                                           {"ZoomInBtn", "Увеличить"},
+                                                           {"ZoomOutBtn", "Уменьшить"},
+                                                           {"PageWidthBtn", "По ширине страницы"},
+                                                           {"WholePageBtn", "Страница целиком"}};
     for (const auto &[name, hint] : hints) {
         ASSERT_TRUE(child<QToolButton>(name)) << name;
         EXPECT_EQ(child<QToolButton>(name)->toolTip(), QString::fromUtf8(hint));
@@ -113,18 +134,28 @@ TEST_F(PreviewForm, ToolBarHasEveryButtonWithItsHint) {
                                   "Страница целиком"}));
 }
 
-TEST_F(PreviewForm, PageButtonsAndSelectorFollowEachOther) {
+TEST_F(PreviewForm, TitleNamesTheMeterTypeIdentifierAndDate) {
+    EXPECT_EQ(form->windowTitle(), "Отчет параметров kx410v6_3 — 41000123 — 24.12.2025 12:30");
+    Report bare = threePages();
+    bare.info = {};
+    EXPECT_EQ(TPreviewForm::captionOf(bare), "Отчет параметров kx410v6_3");
+}
+
+TEST_F(PreviewForm, PageButtonsSelectorAndPageNumberFollowEachOther) {
     QComboBox *selector = form->pageSelector();
     EXPECT_EQ(page(), 1);
+    EXPECT_EQ(pageLabel(), "1 из 3");
     EXPECT_EQ(selector->count(), 3);
     EXPECT_EQ(selector->currentIndex(), 0);
     click("NextBtn");
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_EQ(pageLabel(), "2 из 3");
     click("LastBtn");
     click("NextBtn");
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(selector->currentText(), "Мощность");
+    EXPECT_EQ(pageLabel(), "3 из 3");
     click("PreviousBtn");
     EXPECT_EQ(selector->currentIndex(), 1);
     click("FirstBtn");
@@ -132,6 +163,7 @@ TEST_F(PreviewForm, PageButtonsAndSelectorFollowEachOther) {
     EXPECT_EQ(page(), 1);
     Q_EMIT selector->activated(2);
     EXPECT_EQ(page(), 3);
+    EXPECT_EQ(pageLabel(), "3 из 3");
     EXPECT_TRUE(form->preview()->hasFocus() || !form->isActiveWindow());
 }
 
@@ -148,7 +180,26 @@ TEST_F(PreviewForm, FindWithoutMatchCaseLooksForCapitals) {
     EXPECT_FALSE(form->findText("ЭНЕРГИЯ", true));
 }
 
-TEST_F(PreviewForm, FindDialogSearchesFromTheCurrentPage) {
+// The text and object name of the next message box (closed with OK), also one shown after a
+// dialog.
+std::pair<QString, QString> *catchMessage() {
+    static std::pair<QString, QString> seen;
+    seen = {};
+    static std::function<void(QWidget *)> act;
+    act = [](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            QTimer::singleShot(1, [] { whenModal(act); });
+            return;
+        }
+        seen = {box->text(), box->objectName()};
+        box->accept();
+    };
+    whenModal(act);
+    return &seen;
+}
+
+TEST_F(PreviewForm, FindDialogSearchesFromTheCurrentPageAndSaysWhenNothingIsFound) {
     click("LastBtn");
     whenModal([](QWidget *modal) {
         auto *dialog = qobject_cast<TFindDialog *>(modal);
@@ -157,16 +208,46 @@ TEST_F(PreviewForm, FindDialogSearchesFromTheCurrentPage) {
         EXPECT_FALSE(dialog->findChild<QCheckBox *>("MatchCaseCheck")->isChecked());
         dialog->findChild<QPushButton *>("FindNextBtn")->click();
     });
+    const auto *message = catchMessage();
     click("FindBtn");
+    EXPECT_EQ(message->first, "«энергия» — не найдено");
+    EXPECT_EQ(message->second, "NotFoundBox");
     EXPECT_FALSE(form->preview()->match()); // nothing after the current page
     EXPECT_EQ(page(), 3);
     click("FirstBtn");
-    whenModal([](QWidget *modal) {
-        qobject_cast<TFindDialog *>(modal)->findChild<QPushButton *>("FindNextBtn")->click();
+    // The dialog offers the text as it was typed, not in capitals.
+    QString offered;
+    whenModal([&offered](QWidget *modal) {
+        offered = modal->findChild<QLineEdit *>("FindEdit")->text();
+        modal->findChild<QPushButton *>("FindNextBtn")->click();
     });
     click("FindBtn");
+    EXPECT_EQ(offered, "энергия");
+    EXPECT_EQ(form->findPattern(), "энергия");
     ASSERT_TRUE(form->preview()->match());
     EXPECT_EQ(page(), 2);
+}
+
+TEST_F(PreviewForm, F3FindsTheNextMatchThenSaysNotFound) {
+    ASSERT_TRUE(form->findText("энергия", false));
+    EXPECT_EQ(form->preview()->match()->position, 0);
+    pressF3();
+    ASSERT_TRUE(form->preview()->match());
+    EXPECT_EQ(form->preview()->match()->position, 9);
+    const auto *message = catchMessage();
+    pressF3();
+    EXPECT_EQ(message->first, "«энергия» — не найдено");
+    EXPECT_FALSE(form->preview()->match());
+}
+
+TEST_F(PreviewForm, F3WithoutAnEarlierSearchOpensTheFindDialog) {
+    QString title;
+    whenModal([&title](QWidget *modal) {
+        title = modal->objectName();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    pressF3();
+    EXPECT_EQ(title, "FindDialog");
 }
 
 TEST_F(PreviewForm, SavedReportOpensAgainAndDamagedFileGivesERR340) {
@@ -177,6 +258,7 @@ TEST_F(PreviewForm, SavedReportOpensAgainAndDamagedFileGivesERR340) {
     EXPECT_EQ(questions[0].folder, dir.path());
     EXPECT_EQ(questions[0].defaultSuffix, "kxr");
     EXPECT_EQ(questions[0].filter, "Файл  отчета (*.kxr)");
+    EXPECT_EQ(questions[0].fileName, "kx410v6_3_41000123_2025-12-24.kxr");
     QFile file(answer);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QByteArray bytes = file.readAll();
@@ -192,15 +274,64 @@ TEST_F(PreviewForm, SavedReportOpensAgainAndDamagedFileGivesERR340) {
     EXPECT_EQ(questions.back().title, "Открытие отчета");
 }
 
-TEST_F(PreviewForm, LoadingASavedReportEmptiesTheSelectorOrFailsWhenCancelled) {
-    Report other = threePages();
-    other.pages.resize(1);
-    answer = dir.filePath("one.kxr");
-    ASSERT_FALSE(kxr::save(other, answer));
+// A report as the builder makes it: each page headed with its title, the footer with the date.
+Report decorated(const QStringList &titles) {
+    const PageDecoration decoration{"KX220Mv04", "00012345", kMoment};
+    Report report;
+    report.title = "Отчет параметров KX220Mv04";
+    report.info = {"KX220Mv04", "00012345", kMoment, titles};
+    for (const QString &title : titles) {
+        ReportPage page = decoration.headedPage(title);
+        decoration.addFooter(page);
+        report.pages.push_back(std::move(page));
+    }
+    return report;
+}
+
+const QStringList kOtherTitles{"Служебные параметры", "Энергия за текущий месяц"};
+
+struct SavedVersion {
+    const char *name;
+    quint16 version;
+};
+
+class LoadedReport : public PreviewForm, public testing::WithParamInterface<SavedVersion> {};
+
+// A loaded report names itself in the title and fills the page selector, also from a file of
+// the first version, which holds only the pages: their headers tell.
+TEST_P(LoadedReport, ShowsItsTitleAndPageTitles) {
+    answer = dir.filePath("loaded.kxr");
+    QFile file(answer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kxr::encode(decorated(kOtherTitles), GetParam().version));
+    file.close();
     ASSERT_TRUE(form->loadSavedReport());
-    EXPECT_EQ(form->report(), other);
-    EXPECT_EQ(form->pageSelector()->count(), 0);
-    EXPECT_FALSE(form->pageSelector()->isEnabled());
+    EXPECT_EQ(form->report().pages.size(), 2u);
+    EXPECT_EQ(form->windowTitle(), "Отчет параметров KX220Mv04 — 00012345 — 24.12.2025 12:30");
+    EXPECT_TRUE(form->pageSelector()->isEnabled());
+    QStringList offered;
+    for (int i = 0; i < form->pageSelector()->count(); ++i)
+        offered << form->pageSelector()->itemText(i);
+    EXPECT_EQ(offered, kOtherTitles);
+    EXPECT_EQ(pageLabel(), "1 из 2");
+    answer = dir.filePath("again.kxr");
+    click("SaveBtn");
+    EXPECT_EQ(questions.back().fileName, "KX220Mv04_00012345_2025-12-24.kxr");
+}
+
+const SavedVersion kVersions[] = {{"FirstVersion", 1}, {"CurrentVersion", kxr::kVersion}};
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadedReport, testing::ValuesIn(kVersions),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewForm, ReportWithoutTitlesOffersPageNumbersAndCancelledLoadFails) {
+    Report bare = threePages();
+    bare.info = {};
+    answer = dir.filePath("bare.kxr");
+    ASSERT_FALSE(kxr::save(bare, answer));
+    ASSERT_TRUE(form->loadSavedReport());
+    EXPECT_EQ(form->pageSelector()->itemText(2), "Страница 3");
+    EXPECT_EQ(form->windowTitle(), "Отчет параметров kx410v6_3");
     answer.clear();
     EXPECT_FALSE(form->loadSavedReport());
 }
@@ -214,6 +345,9 @@ TEST_F(PreviewForm, ExportsWriteTheirFilesAndAFailureIsShown) {
     EXPECT_EQ(questions[0].filter, "Microsoft Word (*.rtf)");
     EXPECT_EQ(questions[1].filter, "Microsoft Exel (*.xls)");
     EXPECT_EQ(questions[1].defaultSuffix, "xls");
+    EXPECT_EQ(questions[0].fileName, "kx410v6_3_41000123_2025-12-24.rtf");
+    EXPECT_EQ(questions[1].fileName, "kx410v6_3_41000123_2025-12-24.xls");
+    EXPECT_EQ(questions[2].fileName, "kx410v6_3_41000123_2025-12-24.pdf");
     answer = "/nonexistent/folder/report.rtf";
     QString *error = catchErrorBox();
     form->exportMenu()->actions().at(0)->trigger();
@@ -232,6 +366,49 @@ TEST_F(PreviewForm, PrintsThePrintersRangeToPdf) {
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+// Without a system printer (as on this machine) printing goes to a PDF file in the Save folder
+// under the suggested name, not to a file in the home folder.
+TEST_F(PreviewForm, PrintingGoesToTheSystemPrinterOrElseAFileInTheSaveFolder) {
+    QPrinter printer(QPrinter::HighResolution);
+    const QString file = dir.filePath(form->suggestedFileName("pdf"));
+    TPreviewForm::choosePrinter(printer, {}, file);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), file);
+    const QString system = TPreviewForm::systemPrinter();
+    if (system.isEmpty())
+        return;
+    QPrinter toSystem(QPrinter::HighResolution);
+    TPreviewForm::choosePrinter(toSystem, system, file);
+    EXPECT_EQ(toSystem.outputFormat(), QPrinter::NativeFormat);
+    EXPECT_EQ(toSystem.printerName(), system);
+}
+
+TEST_F(PreviewForm, ZoomButtonsStepThroughTheMenusPercentages) {
+    TReportPreview *preview = form->preview();
+    EXPECT_TRUE(child<QToolButton>("PageWidthBtn")->isChecked());
+    preview->setZoom(100);
+    EXPECT_FALSE(child<QToolButton>("PageWidthBtn")->isChecked());
+    click("ZoomInBtn");
+    EXPECT_NEAR(preview->percent(), 150, 0.01);
+    EXPECT_EQ(child<QLabel>("ZoomLabel")->text(), "150%");
+    click("ZoomInBtn");
+    click("ZoomInBtn");
+    EXPECT_NEAR(preview->percent(), 200, 0.01); // the largest stays
+    click("ZoomOutBtn");
+    click("ZoomOutBtn");
+    click("ZoomOutBtn");
+    EXPECT_NEAR(preview->percent(), 75, 0.01);
+    click("WholePageBtn");
+    EXPECT_EQ(preview->zoomMode(), TReportPreview::ZoomMode::WholePage);
+    EXPECT_TRUE(child<QToolButton>("WholePageBtn")->isChecked());
+    // From a zoom between two percentages the next one up or down.
+    const double whole = preview->percent();
+    click("ZoomInBtn");
+    EXPECT_GT(preview->percent(), whole);
+    click("PageWidthBtn");
+    EXPECT_EQ(preview->zoomMode(), TReportPreview::ZoomMode::PageWidth);
+}
+
 TEST_F(PreviewForm, ZoomMenuSetsTheZoom) {
     const double width = form->preview()->scale();
     form->preview()->zoomMenu()->actions().at(4)->trigger(); // 50%
@@ -244,7 +421,45 @@ TEST_F(PreviewForm, ZoomMenuSetsTheZoom) {
 
 TEST(PreviewFormEmpty, AReportWithoutPagesIsNotShown) {
     TPreviewForm form({});
-    EXPECT_FALSE(form.showReport(Report{}, {}));
+    EXPECT_FALSE(form.showReport(Report{}));
 }
+
+struct WindowSize {
+    const char *name;
+    QSize size;
+};
+
+class PageWidth : public testing::TestWithParam<WindowSize> {};
+
+// The first zoom shows the whole width of the page in the window, whatever its size: the sheet
+// spans the control and nothing scrolls sideways.
+TEST_P(PageWidth, IsTheFirstZoomAtAnyWindowSize) {
+    TPreviewForm form({});
+    ASSERT_TRUE(form.showReport(threePages()));
+    form.resize(GetParam().size);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TReportPreview *preview = form.preview();
+    EXPECT_EQ(preview->zoomMode(), TReportPreview::ZoomMode::PageWidth);
+    EXPECT_FALSE(preview->horizontalScrollBar()->isVisible());
+    const int room = preview->viewport()->width();
+    EXPECT_LE(preview->widget()->width(), room);
+    EXPECT_GE(preview->widget()->width(), room - 8);
+    EXPECT_NEAR(preview->scale(), (room - 24.0) / 794.0, 1.0 / 794.0);
+    EXPECT_EQ(form.findChild<QLabel *>("ZoomLabel")->text(),
+              QString::number(std::lround(preview->percent())) + '%');
+    form.resize(GetParam().size / 2);
+    QApplication::processEvents();
+    EXPECT_LE(preview->widget()->width(), preview->viewport()->width());
+    EXPECT_FALSE(preview->horizontalScrollBar()->isVisible());
+}
+
+const WindowSize kSizes[] = {{"Small", {520, 400}},
+                             {"Laptop", {1366, 700}},
+                             {"FullHd", {1920, 1000}},
+                             {"Tall", {700, 1400}}};
+
+INSTANTIATE_TEST_SUITE_P(Windows, PageWidth, testing::ValuesIn(kSizes),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

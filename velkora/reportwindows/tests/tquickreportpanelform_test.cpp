@@ -129,9 +129,40 @@ TEST_F(Panel, LoadingASavedReportOpensItOrLeavesNoWindow) {
     ASSERT_FALSE(kxr::save(saved, answer));
     TPreviewForm *form = panel->loadReport("KX220Mv02");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->report(), saved);
-    EXPECT_FALSE(form->pageSelector()->isEnabled());
+    EXPECT_EQ(form->report().pages, saved.pages);
+    EXPECT_EQ(form->pageSelector()->count(), 3);
     EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+// A report window covers the client area and follows it when the main window is resized, until
+// the user gives it a place of its own.
+TEST_F(Panel, ReportWindowFillsTheClientAreaAndFollowsIt) {
+    area.resize(900, 600);
+    area.show();
+    TPreviewForm *first = panel->showReport(kType, {"DATEM(15.03.05)"});
+    ASSERT_TRUE(first);
+    QMdiSubWindow *window = area.subWindowList().constFirst();
+    EXPECT_EQ(window->geometry(), area.viewport()->rect());
+    area.resize(1300, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(window->geometry(), area.viewport()->rect());
+    EXPECT_EQ(area.viewport()->width(), 1300 - 2 * area.frameWidth());
+
+    window->setGeometry(10, 10, 400, 300);
+    area.resize(1000, 650);
+    QApplication::processEvents();
+    EXPECT_EQ(window->geometry(), QRect(10, 10, 400, 300));
+    TPreviewForm *second = panel->showReport(kType, {"DATEM(15.03.05)"});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->parentWidget()->geometry(), area.viewport()->rect());
+}
+
+TEST_F(Panel, ReportWindowTitleNamesTypeIdentifierAndDate) {
+    home.writeDescription(kType, "[DATA]\r\nIDEN=SNUMB\r\n");
+    TPreviewForm *form = panel->showReport(kType, {"SNUMB(41000123)", "DATEM(15.03.05)"});
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), "Отчет параметров kxpanel — 41000123 — 02.01.2025 03:04");
+    EXPECT_EQ(form->report().info.pageTitles, (QStringList{"Первая", "Вторая"}));
 }
 
 } // namespace

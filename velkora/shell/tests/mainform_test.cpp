@@ -1,6 +1,11 @@
 #include "common/pathci.h"
 #include "shelltesting.h"
+#include "meterlink/meterlink.h"
 #include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangewindows.h"
+#include "common/settingskeys.h"
+#include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
@@ -36,6 +41,10 @@ public:
         return creates;
     }
     void portDestroy() override { calls.append(QStringLiteral("destroy")); }
+    // A list read is accepted and then waits for its events.
+    bool sendAutoReadSomeData(const QStringList &, const QByteArray &, const QByteArray &) override {
+        return true;
+    }
 
     bool creates = true;
     QStringList calls;
@@ -135,6 +144,36 @@ TEST_F(MainWindow, ActionsFollowTheirRules) {
     EXPECT_TRUE(item("Some_MeterMenu")->isEnabled());
     EXPECT_TRUE(button(*main, "ToolButton1")->isEnabled());
     EXPECT_FALSE(item("SaveBufFileMenu")->isEnabled());
+}
+
+TEST_F(MainWindow, NoCommandStartsAnExchangeWhileOneRuns) {
+    // No identifier is asked for: the read starts at once; its results are not shown.
+    mStore.setValue(settingskeys::kConfig, u"IdentDlg", QStringLiteral("0"));
+    mStore.setValue(settingskeys::kConfig, u"YesRep", QStringLiteral("0"));
+    auto main = create(0);
+    ASSERT_TRUE(main->start());
+    TConfigForm config(mStore, {});
+    main->setConfigForm(&config);
+    main->setWriteReady(true);
+    main->setSelectionActive(true);
+    main->exchange().selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()")});
+    main->updateActions();
+    const char *const exchangeCommands[] = {"Action_ReadMenu", "Action_WriteMeter",
+                                            "Action_SomeRead", "Action_QuickSome"};
+    for (const char *name : exchangeCommands)
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    for (const char *name : {"Info_MeterMenu", "Port_ConfigMenu", "AllRead_MeterMenu"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    EXPECT_FALSE(button(*main, "ReadMeterButton")->isEnabled());
+    // The shortcut of a disabled action does nothing.
+    EXPECT_FALSE(item("Some_MeterMenu")->isEnabled());
+
+    HostEvent finished{EvFinished, 0, {}, {QStringLiteral("TIME_(12:00:00)")}, {}};
+    main->session().hostEvent(finished);
+    main->updateActions();
+    for (const char *name : exchangeCommands)
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    EXPECT_TRUE(item("Info_MeterMenu")->isEnabled());
 }
 
 TEST_F(MainWindow, MenuBarCarriesGroupsShortcutsAndSeparators) {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadProgramFile, ::testing::ValuesIn(kBadFiles),
 TEST_F(ProgramRequestsTest, MissingFileIsNoProgramFile) {
     const auto result = requests(mHome.file("absent.sav"));
     ASSERT_TRUE(std::holds_alternative<ProgramRequestsError>(result));
-    EXPECT_EQ(std::get<ProgramRequestsError>(result).message, "ERR520\r\nОшибочный формат данных!");
+    EXPECT_EQ(std::get<ProgramRequestsError>(result).message, kNoProgramFile);
 }
 
 } // namespace

@@ -15,6 +15,11 @@ struct PageDecoration {
     // An A4 portrait page carrying the header with `title`.
     ReportPage headedPage(const QString &title) const;
     void addFooter(ReportPage &page) const;
+
+    // What `report` is of, read back from the header and footer texts put on its pages: for a
+    // report saved without it (an older saved-report file). The page titles only when every page
+    // has one; what is not found stays empty.
+    static ReportInfo infoFromPages(const Report &report);
 };
 
 // Layout elements are moved by this much onto a report page, below its header.

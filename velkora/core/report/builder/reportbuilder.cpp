@@ -1,13 +1,13 @@
 #include "velkora/core/report/builder/reportbuilder.h"
 
+#include "common/description/answerlines.h"
 #include "common/pathci.h"
 #include "valfmt/valfmt.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/stream/layoutreader.h"
 #include "velkora/core/report/builder/pagedecoration.h"
 #include "velkora/core/report/builder/ratioscaling.h"
 #include "velkora/core/report/builder/reportviewbridge.h"
-#include "common/description/answerlines.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/stream/layoutreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,8 +79,8 @@ std::optional<QStringList> ValueSelection::select(const TLEElement &element, con
 // One run of the builder over one layout.
 class ReportBuild {
 public:
-    ReportBuild(const QString &home, const QString &meterType, ModuleTable &modules,
-                ReportBuildHost &host, const QDateTime &moment);
+    ReportBuild(const QString &home, const QString &meterType, const QString &layoutName,
+                ModuleTable &modules, ReportBuildHost &host, const QDateTime &moment);
 
     ReportBuildResult run(const QStringList &answerLines);
 
@@ -104,9 +104,9 @@ private:
     BuiltReport mResult;
 };
 
-ReportBuild::ReportBuild(const QString &home, const QString &meterType, ModuleTable &modules,
-                         ReportBuildHost &host, const QDateTime &moment)
-    : mType(meterType), mPath(pathci::resolve(home, u"Config/"_s + meterType + u".rep"_s)),
+ReportBuild::ReportBuild(const QString &home, const QString &meterType, const QString &layoutName,
+                         ModuleTable &modules, ReportBuildHost &host, const QDateTime &moment)
+    : mType(meterType), mPath(pathci::resolve(home, u"Config/"_s + layoutName + u".rep"_s)),
       mModules(modules), mHost(host),
       mDescription(MeterDescription::ofType(home, meterType)), mDecoration{meterType, {}, moment} {}
 
@@ -151,6 +151,8 @@ ReportBuildResult ReportBuild::run(const QStringList &answerLines) {
         }
         mHost.setProgress(reader.position());
     }
+    mResult.report.info = {mType, mDecoration.deviceAddress, mDecoration.moment,
+                           mResult.pageTitles};
     mHost.resetProgress(0);
     mHost.hideWaitBox();
     return std::move(mResult);
@@ -198,9 +200,12 @@ void ReportBuild::convert(TLEElement &element) {
     if (index < 0)
         return;
     const ElementModule &module = mModules.at(index);
-    TLEBounds moved = element.bounds();
-    moved.left += kElementShiftX;
-    moved.top += kElementShiftY;
+    // Saturated: a damaged layout's huge position or size must not overflow here or in the
+    // element's module.
+    const TLEBounds b = element.bounds();
+    const TLEBounds moved{saturatedCoordinate(qint64(b.left) + kElementShiftX),
+                          saturatedCoordinate(qint64(b.top) + kElementShiftY),
+                          saturatedCoordinate(b.width), saturatedCoordinate(b.height)};
     element.setBounds(moved);
     std::optional<ReportView> view = viewOf(module, element, module.getQRType());
     if (!view)
@@ -220,7 +225,7 @@ void ReportBuild::convert(TLEElement &element) {
 std::optional<ReportView> ReportBuild::viewOf(const ElementModule &module, TLEElement &element,
                                               int kind) {
     const TLEBounds &b = element.bounds();
-    const QRect rect(b.left, b.top, b.width, b.height);
+    const QRect rect = saturatedRect(b.left, b.top, b.width, b.height);
     if (kind == rkLine || kind == rkLines) {
         ReportTextView view;
         view.rect = rect;
@@ -260,8 +265,11 @@ ReportBuilder::ReportBuilder(QString homeFolder, ModuleTable &modules, ReportBui
                              Clock clock)
     : mHome(std::move(homeFolder)), mModules(modules), mHost(host), mClock(std::move(clock)) {}
 
-ReportBuildResult ReportBuilder::build(const QString &meterType, const QStringList &answerLines) {
-    return ReportBuild(mHome, meterType, mModules, mHost, mClock()).run(answerLines);
+ReportBuildResult ReportBuilder::build(const QString &meterType, const QStringList &answerLines,
+                                       const QString &layoutName) {
+    return ReportBuild(mHome, meterType, layoutName.isEmpty() ? meterType : layoutName, mModules,
+                       mHost, mClock())
+        .run(answerLines);
 }
 
 BuiltReport ReportBuilder::emptyReport(const QString &meterType) const {
@@ -273,5 +281,6 @@ BuiltReport ReportBuilder::emptyReport(const QString &meterType) const {
     decoration.addFooter(page);
     result.report.pages.push_back(std::move(page));
     result.pageTitles.append(title);
+    result.report.info = {meterType, {}, decoration.moment, result.pageTitles};
     return result;
 }

@@ -75,7 +75,10 @@ public:
     // and stay loaded. `clock` gives the time printed in every page's footer.
     ReportBuilder(QString homeFolder, ModuleTable &modules, ReportBuildHost &host, Clock clock);
 
-    ReportBuildResult build(const QString &meterType, const QStringList &answerLines);
+    // `layoutName`: the report layout Config/<layoutName>.rep (a selection's configuration with
+    // a report of its own); empty for the meter type's own Config/<type>.rep.
+    ReportBuildResult build(const QString &meterType, const QStringList &answerLines,
+                            const QString &layoutName = {});
 
     // A report of one page with only the header and footer, titled "Страница 1": the report that
     // a saved report file is loaded into.

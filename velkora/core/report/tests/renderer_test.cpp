@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Page 1 of `report` drawn on a white image `scale` times the page's report units.
@@ -91,13 +93,28 @@ TEST(ReportTextLayout, AutoSizeGrowsAwayFromTheAlignedEdge) {
 }
 
 TEST(ReportTextLayout, WordWrapBreaksLongLinesIntoTheWidth) {
-    ReportTextView view = textView({0, 0, 120, 100}, {"01.01 графики: 01 02 03 04 05 06 07"}, 12);
-    EXPECT_EQ(layoutText(view).lines.size(), 1u);
+    ReportTextView view = textView({0, 0, 120, 20}, {"01.01 графики: 01 02 03 04 05 06 07"}, 12);
+    EXPECT_EQ(layoutText(view).lines.size(), 1u); // one line high: made smaller, not wrapped
+    view.rect.setHeight(100);
     view.wordWrap = true;
     const ReportTextLayout layout = layoutText(view);
     ASSERT_GE(layout.lines.size(), 2u);
     for (const ReportTextLine &line : layout.lines)
         EXPECT_LE(line.width, 121.0) << line.text.toStdString();
+    EXPECT_GT(layout.lines[1].origin.y(), layout.lines[0].origin.y());
+}
+
+// A view spanning the int range, with a font size no file can hold: laid out in doubles from the
+// box's edges, without the int overflow of QRect::width() (the sanitizer build stops at one).
+TEST(ReportTextLayout, BoxSpanningTheIntRangeAndADamagedFontSize) {
+    ReportTextView view = textView({}, {"ab", "cd"});
+    view.rect = QRect(QPoint(-2000000000, -2000000000), QPoint(2000000000, 2000000000));
+    view.wordWrap = true;
+    view.font.size = std::numeric_limits<double>::quiet_NaN();
+    const ReportTextLayout layout = layoutText(view);
+    EXPECT_EQ(layout.box.width(), 4000000001.0);
+    EXPECT_EQ(layout.pixelSize, ReportFont().pixelSize());
+    ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_GT(layout.lines[1].origin.y(), layout.lines[0].origin.y());
 }
 

@@ -13,6 +13,10 @@ ReportTextView textView(QRect rect, QStringList lines, double points, ReportAlig
 Report sampleReport() {
     Report report;
     report.title = "Отчет параметров kx410v6_3";
+    report.info = {"kx410v6_3",
+                   "41000123",
+                   QDateTime(QDate(2025, 12, 24), QTime(12, 30)),
+                   {"Служебные параметры", "Параметры тарификации"}};
     ReportPage first;
     first.views.push_back(textView({28, 28, 200, 20}, {"Тип: kx410v6_3"}, 8));
     first.views.push_back(textView({212, 28, 500, 20}, {"Идентификатор: 41000123"}, 8));

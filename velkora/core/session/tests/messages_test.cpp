@@ -74,7 +74,8 @@ const TextCase kProtocolErrors[] = {
     {"Password", 50,
      "ERR130\r\nОшибка протокола обмена!\r\nКод: 50 (Неверный пароль либо не нажата кнопка "
      "\"ДОСТУП\"!)"},
-    {"MeterError12", 112, "ERR130\r\nОшибка протокола обмена!\r\nКод: 112"},
+    {"MeterError12", 112,
+     "ERR130\r\nОшибка протокола обмена!\r\nКод: 112 (счетчик ответил ошибкой ERR12)"},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, ProtocolErrorText, ::testing::ValuesIn(kProtocolErrors), nameOf);
 

@@ -8,6 +8,7 @@
 #include "velkora/core/session/sessionprompts.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,12 @@ protected:
                          });
         QObject::connect(&mSession, &ExchangeSession::collectorProgrammed,
                          [=] { note("collector"); });
+        QObject::connect(&mSession, &ExchangeSession::cancelled, [=] { note("cancelled"); });
         QObject::connect(&mSession, &ExchangeSession::ended, [=] { note("ended"); });
+        QObject::connect(&mSession, &ExchangeSession::progressChanged,
+                         [this](qint64 done, qint64 total) {
+                             mProgress.append(QStringLiteral("%1/%2").arg(done).arg(total));
+                         });
     }
 
     void event(int code, int value = 0, QByteArray text = {}, QStringList first = {},
@@ -131,6 +137,7 @@ protected:
     ExchangeOptions mOptions;
     ExchangeSession mSession{mDriver, mBuffer, qEnvironmentVariable("VELKORA_HOME")};
     QStringList mReported;
+    QStringList mProgress;
 };
 
 TEST_F(Session, FullReadFillsTheBufferWithTheMetersTypeAndLines) {
@@ -281,6 +288,20 @@ TEST_F(Session, AMeterErrorInsideTheInformationSessionClosesIt) {
     EXPECT_FALSE(mSession.isBusy());
 }
 
+TEST_F(Session, ARefusedRequestEndsAndClosesTheInformationSession) {
+    mSession.information();
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvPasswordRequest);
+    letPostedEventsRun();
+    event(EvNegative);
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_EQ(mReported, (QStringList{QStringLiteral("failed %1 ")
+                                              .arg(int(SessionFailure::Kind::ProtocolError)) +
+                                          exchangemessages::protocolError(40),
+                                      "ended"}));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
 TEST_F(Session, AFrameThatCannotBeSentEndsTheStart) {
     mDriver.accept = false;
     mSession.readMeter();
@@ -326,6 +347,63 @@ TEST_F(Session, OpeningAPortPassesTheLineSettingsAndReportsTheSystemError) {
     driver.acceptSpeed = false;
     EXPECT_EQ(session.openPort(QStringLiteral("/dev/pts/3"), {})->message,
               exchangemessages::startSpeedError());
+}
+
+TEST_F(Session, NoSecondExchangeStartsWhileOneRuns) {
+    mSession.readMeter();
+    mSession.readMeter();
+    mSession.selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()")});
+    mSession.program({QStringLiteral("TAVER(30)")});
+    mSession.information();
+    EXPECT_EQ(mDriver.calls, QStringList{QStringLiteral("readout  1")});
+    event(EvNoAnswer);
+    mSession.readMeter();
+    EXPECT_EQ(mDriver.calls.size(), 2);
+}
+
+TEST_F(Session, CancelEndsAtOnceKeepsTheBufferAndIgnoresWhatStillArrives) {
+    mBuffer.lines = {QStringLiteral("TIME_(old)")};
+    mBuffer.meterType = QStringLiteral("kx410v6_3");
+    mBuffer.filled = true;
+    mSession.readMeter();
+    event(EvChunkReceived, 0, "\x02TIME_(12:00:00)\r\n");
+    mSession.cancel();
+    event(EvFrameSent, 0, "\x01B0\x03q");
+    event(EvNoAnswer);
+    event(EvFinished, 0, {}, {QStringLiteral("TIME_(new)")});
+    EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    EXPECT_EQ(mReported.mid(1), (QStringList{"cancelled", "ended"}));
+    EXPECT_EQ(mBuffer.lines, QStringList{QStringLiteral("TIME_(old)")});
+    EXPECT_TRUE(mBuffer.filled);
+    EXPECT_FALSE(mSession.isBusy());
+    mSession.cancel(); // nothing runs: nothing happens
+    EXPECT_EQ(mReported.size(), 3);
+}
+
+TEST_F(Session, ListReadProgressCountsTheRequestFramesSent) {
+    mSession.selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()"),
+                            QStringLiteral("DATE_()"), QStringLiteral("TAVER()")});
+    event(EvFrameSent, 0, "/?!\r\n");
+    event(EvFrameSent, 0, "\x01P1\x02(503218)\x03a");
+    for (const char *frame : {"\x01R1\x02TIME_()\x03a", "\x01R1\x02" "DATE_()\x03a"})
+        event(EvFrameSent, 0, frame);
+    EXPECT_EQ(mProgress, (QStringList{"1/3", "2/3"}));
+    event(EvFinished, 0, {}, {QStringLiteral("TIME_(1)")});
+    EXPECT_EQ(mProgress.last(), QStringLiteral("3/3"));
+}
+
+TEST_F(Session, FullReadProgressIsMeasuredAgainstTheLastReadoutOfTheType) {
+    QTemporaryDir settings;
+    mSession.rememberReadoutSizes(SettingsStore(settings.path()));
+    const qint64 estimate = mSession.expectedReadoutSize(QStringLiteral("kx410v6_3"));
+    EXPECT_GT(estimate, 1000); // from the offered parameters of its description
+    EXPECT_EQ(mSession.expectedReadoutSize(QStringLiteral("../kx410v6_3")), 0);
+    mSession.readMeter();
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvChunkReceived, 0, QByteArray(500, 'x'));
+    EXPECT_EQ(mProgress.last(), QStringLiteral("500/%1").arg(estimate));
+    event(EvFinished, 0, {}, {QStringLiteral("TIME_(1)")});
+    EXPECT_EQ(mSession.expectedReadoutSize(QStringLiteral("kx410v6_3")), 500);
 }
 
 } // namespace

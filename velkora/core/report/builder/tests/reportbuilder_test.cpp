@@ -2,6 +2,7 @@
 
 #include "builderhome.h"
 #include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/report/builder/pagedecoration.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +200,45 @@ TEST_F(Builder, EveryPageHasItsHeaderAndFooterAndElementsMoveBelowIt) {
     EXPECT_EQ(std::get<ReportLineView>(views[3]).rect, QRect(20, 75, 710, 10));
     EXPECT_EQ(std::get<ReportLineView>(views[4]).rect, QRect(20, 1040, 710, 10));
     EXPECT_EQ(viewRect(views[7]), QRect(120, 280, 120, 19));
+}
+
+// The report says what it is of; a report saved without that (an older file) tells the same
+// through its pages' headers and footers.
+TEST_F(Builder, ReportSaysWhatItIsOfAndItsPagesTellTheSame) {
+    home.writeDescription(kType, "[DATA]\nIDEN=IDPAS\n");
+    home.writeLayout(kType, reportLayout({"Служебные параметры", "Энергия"}, label("", 2)));
+    const auto result = build({"IDPAS(41000123)"});
+    ASSERT_TRUE(std::holds_alternative<BuiltReport>(result));
+    const Report &report = std::get<BuiltReport>(result).report;
+    const ReportInfo expected{kType, "41000123", fixedMoment(), {"Служебные параметры", "Энергия"}};
+    EXPECT_EQ(report.info, expected);
+    EXPECT_EQ(PageDecoration::infoFromPages(report), expected);
+
+    Report undecorated = report;
+    std::get<ReportTextView>(undecorated.pages[1].views[2]).rect.translate(1, 0);
+    EXPECT_TRUE(PageDecoration::infoFromPages(undecorated).pageTitles.isEmpty());
+    EXPECT_EQ(PageDecoration::infoFromPages(Report{}), ReportInfo{});
+}
+
+// A damaged layout with positions and sizes at the ends of the int range: the views are placed at
+// the saturated values instead of overflowing (which the sanitizer build would stop at).
+TEST_F(Builder, HugeElementGeometryIsSaturated) {
+    const QString huge = "object LEShape1: TLEShape\n  Tag = 1\n  Left = 2147483647\n"
+                         "  Top = -2147483648\n  Width = 2147483647\n  Height = 2147483647\n"
+                         "end\n"
+                         "object LELabel1: TLELabel\n  Tag = 1\n  Left = 2147483630\n"
+                         "  Top = 2147483600\n  Width = 2147483647\n  Height = 19\n"
+                         "  Caption = 'x'\n  SSeparator = #0\nend\n";
+    home.writeLayout(kType, reportLayout({"П"}, huge));
+    const auto result = build({});
+    ASSERT_TRUE(std::holds_alternative<BuiltReport>(result));
+    const auto &views = std::get<BuiltReport>(result).report.pages[0].views;
+    ASSERT_EQ(views.size(), 9u);
+    EXPECT_EQ(viewRect(views[7]), QRect(kMaxReportCoordinate, -kMaxReportCoordinate,
+                                        kMaxReportCoordinate, kMaxReportCoordinate));
+    const QRect label = viewRect(views[8]);
+    EXPECT_EQ(label.left(), kMaxReportCoordinate);
+    EXPECT_EQ(label.top(), kMaxReportCoordinate);
 }
 
 TEST_F(Builder, ViewsAreDressedByTheirModules) {

@@ -6,10 +6,11 @@
 #include "builderhome.h"
 #include "common/cp1251.h"
 #include "metersim/simulatedmeter.h"
-#include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/report/kxrfile.h"
 #include "velkora/core/report/reportexport.h"
+#include "velkora/core/report/reportpagelayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,60 @@ TEST_P(ShippedLayout, FullReadoutOfTheVirtualMeterFillsEveryValue) {
         }
     }
     EXPECT_GT(values, 100);
+}
+
+// Where the renderer draws the characters of one line of a text view.
+struct DrawnLine {
+    std::size_t view;
+    QRectF bounds;
+    QString text;
+};
+
+bool inside(const QRectF &inner, const QRectF &outer) {
+    constexpr double kTolerance = 0.05;
+    return inner.left() >= outer.left() - kTolerance && inner.top() >= outer.top() - kTolerance &&
+           inner.right() <= outer.right() + kTolerance &&
+           inner.bottom() <= outer.bottom() + kTolerance;
+}
+
+bool meet(const QRectF &a, const QRectF &b) {
+    const QRectF common = a & b;
+    return common.width() > 0.05 && common.height() > 0.05;
+}
+
+// The text as the renderer draws it: the whole text of every view (nothing left out), each
+// line inside its view's box and the page's margins, and no two views' lines over each other.
+TEST_P(ShippedLayout, NoTextLeavesItsBoxOrThePageOrRunsIntoAnother) {
+    const QString type = GetParam().type;
+    const BuiltReport report = built(type, virtualReadout(type));
+    for (std::size_t p = 0; p < report.report.pages.size(); ++p) {
+        const ReportPage &page = report.report.pages[p];
+        const QRectF margins = contentArea(page);
+        std::vector<DrawnLine> drawn;
+        const std::vector<std::optional<ReportTextLayout>> layouts = layoutPageTexts(page);
+        for (std::size_t v = 0; v < layouts.size(); ++v) {
+            if (!layouts[v])
+                continue;
+            const ReportTextLayout &layout = *layouts[v];
+            const std::string where =
+                "page " + std::to_string(p + 1) + " view " + std::to_string(v) + " \"" +
+                std::get<ReportTextView>(page.views[v]).lines.join('|').toStdString() + "\"";
+            EXPECT_TRUE(layout.complete) << where;
+            for (const ReportTextLine &line : layout.lines) {
+                const QRectF bounds = layout.bounds(line);
+                EXPECT_TRUE(inside(bounds, layout.box)) << where;
+                EXPECT_TRUE(inside(bounds, margins)) << where;
+                if (!line.text.trimmed().isEmpty())
+                    drawn.push_back({v, bounds, line.text});
+            }
+        }
+        for (std::size_t a = 0; a < drawn.size(); ++a)
+            for (std::size_t b = a + 1; b < drawn.size(); ++b)
+                EXPECT_FALSE(drawn[a].view != drawn[b].view &&
+                             meet(drawn[a].bounds, drawn[b].bounds))
+                    << "page " << p + 1 << ": \"" << drawn[a].text.toStdString() << "\" and \""
+                    << drawn[b].text.toStdString() << "\"";
+    }
 }
 
 const Shipped kShipped[] = {

@@ -1,0 +1,186 @@
+#include "common/safefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Error = FileResult::Error;
+
+FileResult failed(Error error, int systemError = errno) {
+    return FileResult{error, systemError};
+}
+
+// The file a write replaces: the target of a symbolic link, the path itself otherwise.
+QString replacedPath(const QString &path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return path;
+}
+
+// A new, empty temporary file beside `target`, opened for writing with `mode`; -1 on failure.
+int createTemporary(const QString &target, mode_t mode, QByteArray *name) {
+    const QFileInfo info(target);
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name =
+            QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, QByteArrayView bytes) {
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const size_t chunk = size_t(std::min<qsizetype>(left, qsizetype(1) << 30));
+        const ssize_t n = ::write(fd, data, chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A rename is durable only once the folder's entry is on the disk; a folder that cannot be
+// synced (some file systems refuse) still holds the complete new file.
+void syncFolder(const QByteArray &file) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString FileResult::describe() const {
+    static const char *const kSteps[] = {
+        "",      "missing", "not a regular file", "too large", "open", "read", "write",
+        "flush", "replace",
+    };
+    if (ok())
+        return {};
+    QString text = QString::fromLatin1(kSteps[int(error)]);
+    if (systemError != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+    return text;
+}
+
+FileResult writeFileAtomically(const QString &path, QByteArrayView bytes) {
+    const QString target = replacedPath(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    mode_t mode = 0666; // narrowed by the umask, as for any new file
+    bool keepMode = false;
+    struct stat existing {};
+    if (::stat(targetName.constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return failed(Error::NotRegular, 0);
+        mode = existing.st_mode & 07777;
+        keepMode = true;
+    }
+    QByteArray temporary;
+    const int fd = createTemporary(target, mode, &temporary);
+    if (fd < 0)
+        return failed(Error::CannotOpen);
+    FileResult result;
+    if (keepMode && ::fchmod(fd, mode) != 0)
+        result = failed(Error::CannotOpen);
+    else if (!writeAll(fd, bytes))
+        result = failed(Error::CannotWrite);
+    else if (::fsync(fd) != 0)
+        result = failed(Error::CannotFlush);
+    // close() reports delayed write errors of some file systems (NFS, quotas).
+    if (::close(fd) != 0 && result.ok())
+        result = failed(Error::CannotFlush);
+    if (result.ok() && ::rename(temporary.constData(), targetName.constData()) != 0)
+        result = failed(Error::CannotReplace);
+    if (!result.ok()) {
+        const int saved = errno;
+        ::unlink(temporary.constData());
+        errno = saved;
+        return result;
+    }
+    syncFolder(targetName);
+    return result;
+}
+
+FileContent readFileLimited(const QString &path, qint64 maxBytes) {
+    FileContent out;
+    maxBytes = std::clamp<qint64>(maxBytes, 0, qint64(1) << 40);
+    const QByteArray name = QFile::encodeName(path);
+    // A look before opening: opening some devices has effects of its own (a serial port raises
+    // its lines, a pipe without writer would wait).
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        out.result =
+            failed(errno == ENOENT || errno == ENOTDIR ? Error::Missing : Error::CannotOpen);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.result = failed(Error::NotRegular, 0);
+        return out;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.result = failed(errno == ENOENT ? Error::Missing : Error::CannotOpen);
+        return out;
+    }
+    // The file may have been replaced between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.result = failed(Error::NotRegular, 0);
+    } else if (st.st_size > maxBytes) {
+        out.result = failed(Error::TooLarge, 0);
+    } else {
+        // One byte more than the limit tells a file that grew since fstat.
+        out.bytes.resize(qsizetype(std::max<qint64>(st.st_size, 0)) + 1);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == out.bytes.size()) {
+                if (got > maxBytes)
+                    break;
+                out.bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, got * 2 + 4096)));
+            }
+            const ssize_t n = ::read(fd, out.bytes.data() + got, size_t(out.bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                out.result = failed(Error::CannotRead);
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        out.bytes.truncate(got);
+        if (out.result.ok() && got > maxBytes)
+            out.result = failed(Error::TooLarge, 0);
+        if (!out.result.ok())
+            out.bytes.clear();
+    }
+    ::close(fd);
+    return out;
+}

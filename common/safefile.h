@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The one way the system writes and reads its files whole.
+//
+// Writing: the bytes go to a new temporary file in the target's folder; every write, the flush to
+// the disk (fsync) and the close are checked; only then is the temporary file renamed over the
+// target. On any failure the temporary file is removed and the target is left exactly as it was:
+// a full disk, a file-size limit or a killed process never leaves a truncated file and never
+// destroys the previous one.
+//
+// Reading: only regular files are read (a folder, a pipe or a device such as /dev/zero is refused
+// without reading a byte), and never more than the caller's limit.
+
+// The outcome of a safe file operation; ok() when it succeeded.
+struct FileResult {
+    enum class Error {
+        None,
+        Missing,       // read: there is no such file
+        NotRegular,    // the path names a folder, a pipe or a device: refused
+        TooLarge,      // read: the file is larger than the reader's limit
+        CannotOpen,    // the file (read) or the temporary file beside the target (write)
+        CannotRead,    // read: the system failed while reading
+        CannotWrite,   // write: a write failed or stopped short (full disk, file-size limit)
+        CannotFlush,   // write: the data could not be flushed to the disk or the file closed
+        CannotReplace, // write: the temporary file could not be renamed over the target
+    };
+
+    Error error = Error::None;
+    int systemError = 0; // errno of the failing call; 0 when no system call failed
+
+    bool ok() const { return error == Error::None; }
+    // A short technical description ("write: No space left on device") for logs and for the
+    // detail line of a coded message; empty when ok().
+    QString describe() const;
+};
+
+// Writes `bytes` to `path` atomically (see above). An existing target keeps its permissions; a
+// symbolic link is followed and its target replaced. Refused with NotRegular when the target
+// exists and is not a regular file.
+FileResult writeFileAtomically(const QString &path, QByteArrayView bytes);
+
+// The content of a regular file of at most `maxBytes` bytes; `result` says why it is empty
+// otherwise (Missing, NotRegular, TooLarge, CannotOpen, CannotRead).
+struct FileContent {
+    QByteArray bytes;
+    FileResult result;
+};
+FileContent readFileLimited(const QString &path, qint64 maxBytes);

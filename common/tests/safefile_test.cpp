@@ -1,0 +1,155 @@
+#include "common/safefile.h"
+
+#include "common/testkit/filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Error = FileResult::Error;
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every file of the folder: a failed write must leave no temporary file behind.
+QStringList entriesOf(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    QString path(const char *name) const { return mDir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir mDir;
+};
+
+TEST_F(SafeFileTest, ReplacesTheWholeFileAndKeepsItsPermissions) {
+    const QString target = path("b.buf");
+    ASSERT_TRUE(writeFileAtomically(target, "old content, longer than the new").ok());
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(target, "new").ok());
+    EXPECT_EQ(bytesOf(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesOf(mDir.path()), QStringList{"b.buf"});
+}
+
+TEST_F(SafeFileTest, FollowsASymbolicLinkAndReplacesItsTarget) {
+    const QString target = path("real.conf");
+    const QString link = path("link.conf");
+    ASSERT_TRUE(writeFileAtomically(target, "old").ok());
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeFileAtomically(link, "new").ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(target), "new");
+}
+
+TEST_F(SafeFileTest, RefusesWhatIsNotARegularFileAndAMissingFolder) {
+    EXPECT_EQ(writeFileAtomically(mDir.path(), "x").error, Error::NotRegular);
+    EXPECT_EQ(writeFileAtomically(QStringLiteral("/dev/null"), "x").error, Error::NotRegular);
+    const FileResult missing = writeFileAtomically(path("no/such/folder/a.txt"), "x");
+    EXPECT_EQ(missing.error, Error::CannotOpen);
+    EXPECT_EQ(missing.systemError, ENOENT);
+    EXPECT_FALSE(missing.describe().isEmpty());
+}
+
+// A write that runs into the file-size limit (a full disk) reports the failure, keeps the
+// previous file byte for byte and leaves no temporary file.
+TEST_F(SafeFileTest, FailedWriteKeepsThePreviousFile) {
+    const QString target = path("b.buf");
+    const QByteArray old(3000, 'o');
+    ASSERT_TRUE(writeFileAtomically(target, old).ok());
+    const auto reported = runWithFileSizeLimit(4096, [&] {
+        const FileResult r = writeFileAtomically(target, QByteArray(6460, 'n'));
+        return r.error == Error::CannotWrite && r.systemError == EFBIG;
+    });
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_TRUE(*reported);
+    EXPECT_EQ(bytesOf(target), old);
+    EXPECT_EQ(entriesOf(mDir.path()), QStringList{"b.buf"});
+}
+
+// ---------------------------------------------------------------- bounded reads
+
+struct ReadCase {
+    const char *name;
+    std::function<QString(const QString &folder)> make; // returns the path to read
+    qint64 limit;
+    Error expected;
+    QByteArray bytes;
+};
+
+QString fileWith(const QString &folder, const QByteArray &bytes) {
+    const QString p = folder + QStringLiteral("/f");
+    QFile file(p);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return p;
+}
+
+const std::vector<ReadCase> kReads = {
+    {"AtTheLimit", [](const QString &d) { return fileWith(d, "12345"); }, 5, Error::None, "12345"},
+    {"OverTheLimit",
+     [](const QString &d) { return fileWith(d, "123456"); },
+     5,
+     Error::TooLarge,
+     {}},
+    {"Empty", [](const QString &d) { return fileWith(d, {}); }, 5, Error::None, {}},
+    {"Missing",
+     [](const QString &d) { return d + QStringLiteral("/none"); },
+     5,
+     Error::Missing,
+     {}},
+    {"Folder", [](const QString &d) { return d; }, 5, Error::NotRegular, {}},
+    {"DevZero",
+     [](const QString &) { return QStringLiteral("/dev/zero"); },
+     5,
+     Error::NotRegular,
+     {}},
+    // A pipe without a writer: refused at once instead of waiting for ever.
+    {"Pipe",
+     [](const QString &d) {
+         const QString p = d + QStringLiteral("/fifo");
+         ::mkfifo(QFile::encodeName(p).constData(), 0600);
+         return p;
+     },
+     5,
+     Error::NotRegular,
+     {}},
+    {"LinkToDevZero",
+     [](const QString &d) {
+         const QString p = d + QStringLiteral("/zero");
+         QFile::link(QStringLiteral("/dev/zero"), p);
+         return p;
+     },
+     5,
+     Error::NotRegular,
+     {}},
+};
+
+class BoundedRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(BoundedRead, ReadsOnlyRegularFilesWithinTheLimit) {
+    QTemporaryDir dir;
+    const FileContent read = readFileLimited(GetParam().make(dir.path()), GetParam().limit);
+    EXPECT_EQ(read.result.error, GetParam().expected);
+    EXPECT_EQ(read.bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeFile, BoundedRead, ::testing::ValuesIn(kReads),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

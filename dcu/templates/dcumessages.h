@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+// The coded messages and questions of the data-collector module, as the module shows them.
+namespace dcumessages {
+
+inline QString duplicate(const QString &name) {
+    return QStringLiteral("ERR_DCU010\r\nНеверный ввод данных\r\nДанные с таким именем уже "
+                          "существуют!\r\n") +
+           name;
+}
+inline const QString kNoIdentifier =
+    QStringLiteral("ERR_DCU020\r\nНе заданы необходимые данные!\r\n(Идентификатор)");
+inline const QString kNumberOutOfRange =
+    QStringLiteral("ERR_DCU030\r\nПараметр выходит за пределы допустимых значений!\r\n(Номер)");
+inline QString notSupported(const QString &name) {
+    return QStringLiteral("ERR_DCU040\r\nКоманда приложением не поддерживается!\r\n") + name;
+}
+inline const QString kGraphExportMissing =
+    QStringLiteral("ERR_DCU040\r\nКоманда приложением не поддерживается!");
+inline const QString kBufferEmpty = QStringLiteral("ERR_DCU050\r\nБуфер данных - пуст!");
+// A template file that cannot be read: not a template file, a record of another class, a
+// damaged stream, a text too long for the collector. `detail` says which and where.
+inline QString badTemplateFile(const QString &path, const QString &detail) {
+    return QStringLiteral("ERR_DCU060\r\nОшибочный формат файла шаблонов!\r\n") + path +
+           QStringLiteral("\r\n") + detail;
+}
+// Collected data whose blocks do not all begin with "NUMBER(…)": the blocks named were not taken.
+inline QString unsplitBlocks(const QString &names) {
+    return QStringLiteral("ERR_DCU070\r\nОшибочный формат данных УСД!\r\nНе разделены блоки:\r\n") +
+           names;
+}
+inline const QString kTooLarge =
+    QStringLiteral("ERR_DCU080\r\nПревышен максимальный размер данных! (64K)");
+inline const QString kReadRefused =
+    QStringLiteral("ERR_DCU090\r\nВнутренняя ошибка приложения!\r\nНевозможно выполнить команду!");
+inline const QString kGraphStartFailed = QStringLiteral("ERR_DCU090\r\nОшибка запуска приложения!");
+inline QString helpMissing(const QString &path) {
+    return QStringLiteral("ERR_DCU110\r\nФайл не найден! [") + path + QLatin1Char(']');
+}
+inline const QString kGraphMissing =
+    QStringLiteral("ERR_DCU110\r\nФайл не найден! [Graph.dll]\r\nОшибка экспорта данных!");
+inline const QString kReferenceNoData =
+    QStringLiteral("ERR_DCU120\r\nСсылка на шаблон!\r\nВ текущий шаблон данные передать нельзя!");
+inline QString checkMainToo(const QString &mainNumber) {
+    return QStringLiteral("ERR_DCU120\r\nСсылка на шаблон!\r\nЭто шаблон ссылается на ") +
+           mainNumber + QStringLiteral("\r\nГлавный шаблон тоже будет выделен!\r\nПродолжить?");
+}
+inline const QString kUncheckReferences = QStringLiteral(
+    "ERR_DCU120\r\nСсылка на шаблон!\r\nНа этот шаблон ссылаются другие шаблоны!\r\nПодчиненные "
+    "шаблоны тоже будут отменены!\r\nПродолжить?");
+inline QString helpFileMissing(const QString &path) {
+    return QStringLiteral("ERR_DCUH110\r\nФайл не найден! [") + path + QLatin1Char(']');
+}
+
+inline const QString kReadClearsList =
+    QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?");
+inline QString deleteTemplate(const QString &caption) {
+    return QStringLiteral("Удалить шаблон (") + caption + QStringLiteral(")?");
+}
+inline const QString kDeleteReferences = QStringLiteral(
+    "ВНИМАНИЕ!\r\nНа данный шаблон есть ссылки из других шаблонов, они будут удалены!\r\n"
+    "Продолжить?");
+inline const QString kClearParameters = QStringLiteral("Параметры будут удалены!\r\nПродолжить?");
+inline QString overwrite(const QString &name) {
+    return QStringLiteral("Файл с таким именем уже существует!\r\n") + name +
+           QStringLiteral("\r\nПереписать?");
+}
+inline const QString kProcessing =
+    QStringLiteral("Обработка полученных данных.\r\nЭто может занять насколько минут...");
+
+} // namespace dcumessages

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "meterexchange.h"
+
+#include <QJsonObject>
+
+class ProgressReport;
+
+// dcu program: the templates of the file `path` written to the data collector, the password
+// block first, then the template block. A file that is not a template file, or a block beyond
+// the collector's limit, fails with the data-collector module's coded message before anything is
+// sent.
+ExchangeResult programCollector(MeterExchange &link, const QString &path, ProgressReport &progress);
+
+// What was written: the number of lines of each block.
+QString collectorProgramText(const ExchangeResult &result);
+// {"port", "passwordBlock": [...], "templateBlock": [...]}
+QJsonObject collectorProgramJson(const QString &port, const ExchangeResult &result);

@@ -1,0 +1,33 @@
+#include "velkora/core/selection/selectionmessages.h"
+
+using namespace Qt::StringLiterals;
+
+namespace selectionmessages {
+
+QString requestMissing(const QString &rowName) {
+    return u"ERR300\r\nОшибка определения параметра!\r\n"_s + rowName;
+}
+
+QString fileLoadError() {
+    return u"ERR320\r\nОшибка загрузки файла конфигурации!\r\nНе все данные могли быть загружены!"_s;
+}
+
+QString writeError(const QString &path) {
+    return u"ERR350\r\nОшибка при записи файла!\r\n"_s + path;
+}
+
+QString overwriteQuestion(const QString &path) {
+    return u"Файл существует!\r\n"_s + path + u"\r\nПереписать?"_s;
+}
+
+QString typeMismatch(const QString &windowType, const QString &fileType) {
+    return u"Выбранная конфигурация не совпадает с загруженным типом счетчика!\r\n(текущий тип: "_s +
+           windowType + u" / загружаемый тип: "_s + fileType +
+           u")\r\nДля продолжения загрузки нажмите - ОК\r\nДля выбора другой конфигурации   - Cancel"_s;
+}
+
+QString configurationStatus(const QString &configurationName) {
+    return u"Конфигурация:  "_s + configurationName;
+}
+
+} // namespace selectionmessages
