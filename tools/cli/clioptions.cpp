@@ -24,6 +24,8 @@ Commands:
                      selection file with --selection FILE.smr
   info               the information session's six fields
   write LINE...      list write of the request lines given (e.g. "TIME_(12:00:00)")
+  program FILE.sav   list write of the values of a program file, gathered and checked
+                     through the type's programming layout as the programming window does
   report             a report from a buffer file: --buffer FILE.buf --out FILE
   dcu program FILE.ptn   programs the data collector DCU4100 with the templates of FILE
                          (password block, then template block)
@@ -43,7 +45,7 @@ Exit codes:
   3  the port could not be opened or written (ERR230, ERR110)
   4  no answer from the meter (ERR120)
   5  protocol or receive error, with its code (ERR130, ERR140)
-  6  the meter refused some requests (write, read-some)
+  6  the meter refused some requests (write, program, read-some)
 Several meters: the code of the first meter that did not succeed.)help";
 
 struct Options {
@@ -159,6 +161,7 @@ std::optional<CliCommand> commandOf(const QString &name) {
         {QStringLiteral("read-some"), CliCommand::ReadSome},
         {QStringLiteral("info"), CliCommand::Info},
         {QStringLiteral("write"), CliCommand::Write},
+        {QStringLiteral("program"), CliCommand::Program},
         {QStringLiteral("report"), CliCommand::Report}};
     for (const auto &[text, command] : kCommands)
         if (text == name)
@@ -265,6 +268,8 @@ private:
     }
 
     bool readCommand() {
+        if (opts.command == CliCommand::Program)
+            return readProgramCommand();
         if (!readSelection())
             return false;
         opts.quick = p.isSet(o.quick);
@@ -293,6 +298,17 @@ private:
             return fail(QStringLiteral("--buffer goes with read, read-some and report"));
         if (!opts.outFile.isEmpty())
             return fail(QStringLiteral("--out goes with report"));
+        return true;
+    }
+
+    bool readProgramCommand() {
+        if (opts.requests.size() != 1)
+            return fail(QStringLiteral("program takes one program file (.sav)"));
+        opts.programFile = opts.requests.takeFirst();
+        for (const auto *option : {&o.buffer, &o.report, &o.out, &o.selection, &o.quick})
+            if (p.isSet(*option))
+                return fail(QStringLiteral("program writes a meter: no --") +
+                            option->names().first());
         return true;
     }
 
@@ -367,8 +383,7 @@ private:
         }
         const auto id = encoded(p.value(o.id), QStringLiteral("--id"), &mError);
         const auto password = encoded(
-            p.isSet(o.password) ? p.value(o.password)
-                                : ProgramOptions::load(mSettings).password,
+            p.isSet(o.password) ? p.value(o.password) : ProgramOptions::load(mSettings).password,
             QStringLiteral("the password"), &mError);
         if (!id || !password)
             return false;
@@ -409,8 +424,9 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
     const QCommandLineOption help = parser.addHelpOption();
     const Options options;
     parser.addOptions(options.all());
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("read, read-some, info, write, report or dcu"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("read, read-some, info, write, program, report or dcu"));
     if (!parser.parse(arguments))
         return usage(parser.errorText());
     if (parser.isSet(help))

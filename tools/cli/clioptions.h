@@ -10,7 +10,7 @@
 
 class SettingsStore;
 
-enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead };
+enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead, Program };
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
@@ -28,7 +28,9 @@ struct CliOptions {
     QString simulateType; // a virtual meter of this type instead of ports
     bool simulatePaced = false; // --pace: its bytes take their time at the line speed
     LinkSettings link;
-    QStringList requests; // read-some: requests; write: request lines with values
+    QStringList requests; // read-some: requests; write, program: request lines with values
+    QString programFile;  // program: the program file (.sav)
+    QString programType;  // program: the meter type the file is for (from the file)
     // read-some --selection FILE.smr: the meter type the selection file was saved for (checked
     // against the sign-on) and its configuration name (its own report layout, when it has one).
     bool quick = false; // read-some --quick: each request as a frame of its own (quick read)
@@ -48,6 +50,7 @@ struct CliOptions {
     QDateTime reportTime;     // invalid: now
 
     bool severalMeters() const { return ports.size() > 1; }
+    bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }
 };
 
 // The command line read: options, or the help text, or a usage error.

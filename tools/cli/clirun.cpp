@@ -7,8 +7,10 @@
 #include "reportwriter.h"
 #include "common/description/meterdescription.h"
 #include "velkora/core/session/databuffer.h"
+#include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/options/homefolder.h"
+#include "velkora/core/programming/programrequests.h"
 #include "velkora/core/session/exchangedriver.h"
 
 #include <cstdio>
@@ -90,6 +92,37 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
     return virtualMeter;
 }
 
+// The request lines of the program file, gathered and checked through the programming layout
+// of its type before any meter is spoken to: nothing is written when that fails (the exit code).
+std::optional<int> gatherProgram(CliOptions &options, const QString &home) {
+    ModuleTable modules(home);
+    const auto gathered = programRequests(home, options.programFile, modules);
+    if (const auto *error = std::get_if<ProgramRequestsError>(&gathered)) {
+        console::printError(options.programFile, error->message);
+        return code(ExitCode::Failure);
+    }
+    const ProgramRequests &program = std::get<ProgramRequests>(gathered);
+    if (!program.unknownNames.isEmpty() && !options.quiet)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(options.programFile),
+                     qPrintable(QStringLiteral("names of no check box, ignored: ") +
+                                program.unknownNames.join(u' ')));
+    if (!options.simulateType.isEmpty() && options.simulateType != program.type) {
+        console::printError(options.programFile,
+                            shellmessages::badFormatError() + QStringLiteral("\r\nprogram for ") +
+                                program.type + QStringLiteral(", virtual meter ") +
+                                options.simulateType);
+        return code(ExitCode::Failure);
+    }
+    if (program.lines.isEmpty()) {
+        console::printError(options.programFile,
+                            QStringLiteral("no parameter is ticked: nothing to write"));
+        return code(ExitCode::Failure);
+    }
+    options.requests = program.lines;
+    options.programType = program.type;
+    return std::nullopt;
+}
+
 // The home folder of the settings or the environment; else the folder of this program, which is
 // staged in the home folder beside the program, as after an installation.
 QString homeOf(const CliOptions &options) {
@@ -102,7 +135,8 @@ QString homeOf(const CliOptions &options) {
 
 } // namespace
 
-int runCli(const CliOptions &options) {
+int runCli(const CliOptions &given) {
+    CliOptions options = given;
     const QString home = homeOf(options);
     if (home.isEmpty() || !QDir(home).exists()) {
         console::printError(kProgram, QStringLiteral("no home folder: give --home or set "
@@ -111,6 +145,9 @@ int runCli(const CliOptions &options) {
     }
     if (options.command == CliCommand::Report)
         return runReport(options, home);
+    if (options.command == CliCommand::Program)
+        if (const std::optional<int> failure = gatherProgram(options, home))
+            return *failure;
     if (options.simulateType.isEmpty())
         return runMeters(options, home, options.ports);
     QString device;

@@ -15,6 +15,7 @@
 #include "velkora/core/selection/resultsview.h"
 #include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/session/databuffer.h"
+#include "writefollower.h"
 #include "writeoutput.h"
 
 #include <QDir>
@@ -54,6 +55,9 @@ MeterSummary MeterRun::run(const QString &port) {
         trace.note(QStringLiteral("velkora-cli ") + port);
         observers.append(&trace);
     }
+    WriteFollower follower(mOptions.requests);
+    if (mOptions.writes())
+        observers.append(&follower);
     MeterExchange link(port, mOptions.link, mHome, observers);
     ExchangeResult result;
     if (std::optional<CliError> error = link.open()) {
@@ -63,8 +67,11 @@ MeterSummary MeterRun::run(const QString &port) {
         link.close();
     }
     if (result.error) {
-        fail(*result.error);
         claimName({});
+        // A write cut short still tells which lines went in.
+        if (mOptions.writes())
+            writeInterrupted(follower.outcome());
+        fail(*result.error);
     } else {
         writeOutputs(result, progress);
     }
@@ -94,6 +101,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
         progress.step(exchangemessages::kActionSelectiveRead);
         return link.readSome(mOptions.requests);
     case CliCommand::Write:
+    case CliCommand::Program:
         progress.step(exchangemessages::kActionProgramming);
         return link.write(mOptions.requests, mOptions.password);
     case CliCommand::Info: {
@@ -123,6 +131,7 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
     case CliCommand::Info:
         return writeInfo(result);
     case CliCommand::Write:
+    case CliCommand::Program:
         return writeWrite(result);
     case CliCommand::DcuProgram:
         claimName({});
@@ -189,16 +198,29 @@ void MeterRun::writeInfo(const ExchangeResult &result) {
 }
 
 void MeterRun::writeWrite(const ExchangeResult &result) {
-    WriteOutput write = WriteOutput::of(mOptions.requests, result.failures);
-    write.port = mSummary.port;
-    write.meterType = result.meterType;
-    write.identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
     claimName({});
-    output(outputPath(), mOptions.json ? jsonText(writeJson(write)) : writeText(write));
+    if (mOptions.command == CliCommand::Program && result.meterType != mOptions.programType)
+        console::printError(mSummary.port,
+                            QStringLiteral("the program file is for ") + mOptions.programType +
+                                QStringLiteral(", the meter answered as ") + result.meterType);
+    const WriteOutput write =
+        outputWrite(WriteOutput::of(mOptions.requests, result.failures), result.meterType);
     if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +
                         QString::number(write.refused.size())};
+}
+
+void MeterRun::writeInterrupted(const WriteOutcome &outcome) {
+    outputWrite(WriteOutput::interrupted(outcome), {});
+}
+
+WriteOutput MeterRun::outputWrite(WriteOutput write, const QString &meterType) {
+    write.port = mSummary.port;
+    write.meterType = meterType;
+    write.identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
+    output(outputPath(), mOptions.json ? jsonText(writeJson(write)) : writeText(write));
+    return write;
 }
 
 void MeterRun::writeCollectorData(const ExchangeResult &result) {

@@ -3,6 +3,7 @@
 #include "clioptions.h"
 #include "exitcode.h"
 #include "meterexchange.h"
+#include "writeoutput.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ private:
     void writeRead(const ExchangeResult &result, ProgressReport &progress);
     void writeInfo(const ExchangeResult &result);
     void writeWrite(const ExchangeResult &result);
+    // The lines of a write that ended early: those that went in and those that did not.
+    void writeInterrupted(const WriteOutcome &outcome);
+    // Writes the result of a write to the meter's text or JSON output; returns it completed.
+    WriteOutput outputWrite(WriteOutput write, const QString &meterType);
     // dcu read: the collected data split per polled meter, each meter's list or JSON object.
     void writeCollectorData(const ExchangeResult &result);
     // The meter's name for its files, and the path of its text or JSON output ("-": stdout).

@@ -15,6 +15,14 @@ WriteOutput WriteOutput::of(const QStringList &sent, const QStringList &failures
     return out;
 }
 
+WriteOutput WriteOutput::interrupted(const WriteOutcome &outcome) {
+    WriteOutput out;
+    out.accepted = outcome.accepted;
+    out.refused = outcome.refused;
+    out.notWritten = outcome.notWritten;
+    return out;
+}
+
 QString writeText(const WriteOutput &write) {
     QString text = QStringLiteral("Программирование завершено!\n");
     text += QStringLiteral("Принято параметров: ") + QString::number(write.accepted.size()) +
@@ -27,6 +35,12 @@ QString writeText(const WriteOutput &write) {
         text += QStringLiteral("\tПараметр\tОшибка\n");
     for (const auto &[request, reason] : write.refused)
         text += QLatin1Char('\t') + request + QLatin1Char('\t') + reason + QLatin1Char('\n');
+    if (write.notWritten.isEmpty())
+        return text;
+    text += QStringLiteral("Не записано параметров (обмен прерван): ") +
+            QString::number(write.notWritten.size()) + QLatin1Char('\n');
+    for (const QString &line : write.notWritten)
+        text += QLatin1Char('\t') + line + QLatin1Char('\n');
     return text;
 }
 
@@ -39,5 +53,6 @@ QJsonObject writeJson(const WriteOutput &write) {
             {QStringLiteral("meterType"), write.meterType},
             {QStringLiteral("identifier"), write.identifier},
             {QStringLiteral("accepted"), QJsonArray::fromStringList(write.accepted)},
-            {QStringLiteral("refused"), refused}};
+            {QStringLiteral("refused"), refused},
+            {QStringLiteral("notWritten"), QJsonArray::fromStringList(write.notWritten)}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velkora/core/programming/writetracker.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,12 +14,17 @@ struct WriteOutput {
     QString identifier;
     QStringList accepted;                       // the lines sent that the meter took
     QList<std::pair<QString, QString>> refused; // parameter and error, one per failure line
+    QStringList notWritten; // a write the meter cut short: the lines that did not go in
 
     // From the lines sent and the driver's failure lines (request, "~~~", reason).
     static WriteOutput of(const QStringList &sent, const QStringList &failures);
+    // A write that ended early, as followed on the line.
+    static WriteOutput interrupted(const WriteOutcome &outcome);
 };
 
-// "Программирование завершено!", the accepted count and lines, the refused count and lines.
+// "Программирование завершено!", the accepted count and lines, the refused count and lines, and
+// after a write that ended early the lines that did not go in.
 QString writeText(const WriteOutput &write);
-// {"port", "meterType", "identifier", "accepted": [...], "refused": [{"request", "reason"}]}
+// {"port", "meterType", "identifier", "accepted": [...], "refused": [{"request", "reason"}],
+//  "notWritten": [...]}
 QJsonObject writeJson(const WriteOutput &write);

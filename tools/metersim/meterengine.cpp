@@ -195,6 +195,7 @@ void MeterEngine::onOptionSelect(const QByteArray &frame, qint64 nowUs) {
         toStart({}, nowUs);
     } else if (y == '1') {
         mState = State::Programming;
+        mMeter.startSession();
         sendCommand("P0" + QByteArray(1, STX) + '(' + mMeter.identifier() + ')', nowUs);
     } else if (y == '2' && mMeter.isCollector()) {
         mState = State::Collector;

@@ -1,6 +1,7 @@
 #include "metersim/simulatedmeter.h"
 
 #include "metersim/dataset.h"
+#include "metersim/valuerules.h"
 
 namespace {
 
@@ -84,7 +85,23 @@ MeterError SimulatedMeter::write(QByteArrayView dataSet, qint64 nowUs) {
         ++mRevision;
         return MeterError::None;
     }
-    store(row->address, request->values);
+    QList<QByteArray> next = request->values;
+    if (row->values.size() > 1 && next.size() == 1) {
+        // Each write takes its position, refused or not, so that later positions stay in place.
+        const int position = mWritePositions.value(row->address, 0);
+        mWritePositions.insert(row->address, position + 1);
+        QList<QByteArray> current = *values(row->address, nowUs);
+        if (position >= current.size())
+            return MeterError::BadValue;
+        current[position] = next.first();
+        next = current;
+    } else if (next.size() != row->values.size()) {
+        return MeterError::BadValue;
+    }
+    for (const QByteArray &value : std::as_const(next))
+        if (!valuerules::accepts(mTable, *row, value))
+            return MeterError::BadValue;
+    store(row->address, next);
     return MeterError::None;
 }
 

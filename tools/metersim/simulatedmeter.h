@@ -35,9 +35,15 @@ public:
     virtual MeterError acceptBlock(const QList<QByteArray> &lines, qint64 nowUs);
 
     Answer read(QByteArrayView dataSet, qint64 nowUs) const;
-    // Stores the values of a writable parameter; the clock parameters set the clock. Nothing
-    // changes on an error.
+    // Stores the values of a writable parameter; the clock parameters set the clock. A value the
+    // parameter cannot take is refused (BadValue, valuerules.h). A multi-value parameter takes
+    // all its values at once, or one at a time: in a programming session each single-value write
+    // of it fills its next position (tariff schedule points, exceptional days). Nothing changes
+    // on an error.
     MeterError write(QByteArrayView dataSet, qint64 nowUs);
+    // A programming session begins: single-value writes of multi-value parameters start again
+    // at their first position.
+    void startSession() { mWritePositions.clear(); }
 
     MeterClock &clock() { return mClock; }
     const MeterClock &clock() const { return mClock; }
@@ -56,4 +62,5 @@ private:
     MeterClock mClock;
     QMap<QByteArray, QList<QByteArray>> mChanges;
     quint64 mRevision = 0;
+    QMap<QByteArray, int> mWritePositions;
 };

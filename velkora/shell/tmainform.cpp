@@ -5,6 +5,7 @@
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/programming/programwindows.h"
 #include "velkora/core/selection/resultsview.h"
 #include "velkora/selection/tparamlistform.h"
 #include "velkora/selection/tsomeform.h"
@@ -100,6 +101,9 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
     mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
+    mPrograms = std::make_unique<ProgramWindows>(
+        *this, *mSession, *mModules, mSetup.accessLevel,
+        [this] { return mConfig && mConfig->options().closeProg; });
     mExchange->setResultViews(
         {[this](const QStringList &answers, const QString &configuration,
                 const QStringList &failures) { showReadResults(answers, configuration, failures); },
@@ -132,6 +136,7 @@ bool TMainForm::start() {
     }
     mDriverCreated = true;
     loadPlugins();
+    mPrograms->useCollectorOf([this] { return mPlugins.get(); });
     applyAccessRestrictions();
     mSystem->loadWaitBox();
     createReportPanel();
@@ -204,10 +209,7 @@ void TMainForm::createToolBars() {
                "SomeButton");
     client("Action_SomeRead", "SomeReadButton");
     client("Action_QuickSome", "ToolButton1");
-    connect(fromFile, &QAction::triggered, this, [this] {
-        shellmessages::notAvailable(this,
-                                    mData->item(QStringLiteral("FileProgram_MeterMenu"))->text());
-    });
+    connect(fromFile, &QAction::triggered, this, [this] { mPrograms->programFromFile(); });
 
     auto *addBar = new QToolBar(this);
     addBar->setObjectName(QStringLiteral("AddToolBar"));
@@ -261,12 +263,6 @@ QAction *TMainForm::command(const char *name) const {
     return action ? action : mData->action(QString::fromLatin1(name));
 }
 
-void TMainForm::connectLater(const char *item) {
-    QAction *action = command(item);
-    connect(action, &QAction::triggered, this,
-            [this, action] { shellmessages::notAvailable(this, action->text()); });
-}
-
 void TMainForm::connectCommands() {
     const auto on = [this](const char *name, void (TMainForm::*slot)()) {
         connect(command(name), &QAction::triggered, this, slot);
@@ -298,9 +294,10 @@ void TMainForm::connectCommands() {
     exchange("Port_ConfigMenu", &ExchangeWindows::showPortConfig);
     on("Action_ShowReport", &TMainForm::showBufferReport);
     on("LoadReportMenu", &TMainForm::loadReport);
-    // The windows behind these come with the programming part of the program.
-    for (const char *item : {"FileProgram_MeterMenu", "Action_ProgFromBuf"})
-        connectLater(item);
+    connect(command("FileProgram_MeterMenu"), &QAction::triggered, this,
+            [this] { mPrograms->programFromFile(); });
+    connect(command("Action_ProgFromBuf"), &QAction::triggered, this,
+            [this] { mPrograms->programFromBuffer(); });
 }
 
 void TMainForm::applyAccessRestrictions() {
@@ -590,14 +587,7 @@ bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
 }
 
 void TMainForm::newProgram() {
-    QString type;
-    if (!chooseMeterType(pathci::resolve(mSetup.home, QStringLiteral("Config")) +
-                             QStringLiteral("/*.mtr"),
-                         type))
-        return;
-    closePrevious(mConfig && mConfig->options().closeProg, "TProgramForm");
-    mCurrentProgramType = type;
-    shellmessages::notAvailable(this, mData->item(QStringLiteral("NewProgram_MeterMenu"))->text());
+    mPrograms->newProgram();
 }
 
 void TMainForm::selectParameters() {

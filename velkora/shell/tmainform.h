@@ -18,6 +18,7 @@ class ExchangeSession;
 class ExchangeWindows;
 class ModuleTable;
 class PluginHost;
+class ProgramWindows;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -89,6 +90,8 @@ public:
     // with the meter commands, the monitor and the port configuration.
     ExchangeSession &session() { return *mSession; }
     ExchangeWindows &exchange() { return *mExchange; }
+    // The programming windows and their commands.
+    ProgramWindows &programs() { return *mPrograms; }
 
     // What the exchange uses of the main window.
     QMainWindow *frame() override { return this; }
@@ -147,7 +150,6 @@ private:
     void connectCommands();
     // A menu item or, when no item has the name, an action of the action list.
     QAction *command(const char *name) const;
-    void connectLater(const char *item);
     void applyAccessRestrictions();
     void firstActivation();
     void fillWindowsMenu();
@@ -178,6 +180,7 @@ private:
     std::unique_ptr<ModuleTable> mModules;
     std::unique_ptr<ExchangeSession> mSession;
     std::unique_ptr<ExchangeWindows> mExchange;
+    std::unique_ptr<ProgramWindows> mPrograms;
     std::unique_ptr<PluginHost> mPlugins;
     QMdiArea *mArea;
     QList<QLabel *> mPanels;
@@ -191,7 +194,6 @@ private:
     QPointer<QWidget> mHelp;
     TQuickReportPanelForm *mReportPanel = nullptr;
     QFont mMonitorFont;
-    QString mCurrentProgramType;
     QString mSelectionType;
     bool mWriteReady = false;
     bool mSelectionActive = false;

@@ -1,0 +1,39 @@
+#include "velkora/core/programming/programrequests.h"
+
+#include "common/description/answerlines.h"
+#include "velkora/core/messages/shellmessagetexts.h"
+#include "velkora/core/programming/elementmessages.h"
+#include "velkora/core/programming/programeditor.h"
+#include "velkora/core/programming/programfile.h"
+
+#include "elements/contract/tleelement.h"
+
+std::variant<ProgramRequests, ProgramRequestsError>
+programRequests(const QString &home, const QString &path, ModuleTable &modules) {
+    const std::optional<programfile::Content> content = programfile::read(path);
+    // Lines that are no answer lines: the failure of their parse, then the command's own.
+    if (!content)
+        return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +
+                                    shellmessages::badFormatError()};
+    ProgramEditor editor(home, modules, 0);
+    if (std::optional<QString> failure = editor.open(content->type))
+        return ProgramRequestsError{*failure};
+    editor.fill(content->lines);
+    editor.tickByNames(content->tickNames);
+    ProgramRequests requests{content->type, {}, {}};
+    for (const QString &name : content->tickNames)
+        if (!editor.box(name))
+            requests.unknownNames.append(name);
+    ElementMessages messages;
+    ProgramEditor::Gathering gathering = editor.gather(false);
+    if (!gathering.ok) {
+        if (!gathering.message.isEmpty())
+            return ProgramRequestsError{gathering.message};
+        QStringList texts = messages.texts();
+        if (texts.isEmpty())
+            texts.append(gathering.refused->objectName());
+        return ProgramRequestsError{texts.join(QStringLiteral("\r\n"))};
+    }
+    requests.lines = gathering.lines;
+    return requests;
+}

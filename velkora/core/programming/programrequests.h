@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+class ModuleTable;
+
+// The request lines of a program file, gathered through the elements of its type's programming
+// layout exactly as the programming window gathers them (fill from the values, tick by names,
+// gather with validation), without a window: element messages are taken, not shown.
+struct ProgramRequests {
+    QString type;
+    QStringList lines;        // ADDR(value) of the ticked boxes, in layout order
+    QStringList unknownNames; // names to tick that no box of the layout has (ignored)
+};
+
+// Why a program file gives no requests: the coded message (ERR140 and ERR520 for no program
+// file, ERR410, ERR330, Err420, Err430) or the message of the element that refused its value.
+struct ProgramRequestsError {
+    QString message;
+};
+
+// `modules` is the program's element module table (modules stay loaded in it).
+std::variant<ProgramRequests, ProgramRequestsError>
+programRequests(const QString &home, const QString &path, ModuleTable &modules);

@@ -1,0 +1,128 @@
+// Every shipped programming layout opens at every access level with its pages, its governing
+// check boxes and editors placed as the program editor places them, and reaches every writable
+// parameter of its meter type's table that the editing elements can edit.
+#include "programtesting.h"
+
+#include "elements/contract/tleelement.h"
+#include "velkora/core/programming/programeditor.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+
+namespace {
+
+struct ShippedLayout {
+    const char *type;
+    QStringList pages;
+    QStringList adminOnly; // addresses of the boxes with Acces 1
+};
+
+const QStringList kKx220Pages{QStringLiteral("Служебные параметры")};
+const QStringList kKx410Pages{QStringLiteral("Служебные параметры"),
+                              QStringLiteral("Параметры учета"),
+                              QStringLiteral("Надписи на индикаторе")};
+const QStringList kKx220Admin{"CONST", "IDPAS", "PASSW"};
+const QStringList kKx410Admin{"FCCUR", "FCVOL", "CONST", "CPU_A", "IDPAS", "PASSW"};
+
+const ShippedLayout kShipped[] = {
+    {"KX220Mv02", kKx220Pages, kKx220Admin}, {"KX220Mv03", kKx220Pages, kKx220Admin},
+    {"KX220Mv04", kKx220Pages, kKx220Admin}, {"kx410v6_3", kKx410Pages, kKx410Admin},
+    {"kx410v8_4", kKx410Pages, kKx410Admin},
+};
+
+// The parameters that only the tariff schedule, season, exceptional day, bit group and check
+// group elements edit: their boxes come with those elements.
+bool leftForScheduleElements(const QString &address) {
+    static const QSet<QString> kOthers{"SESON", "EXDAY", "CONDI", "INDIC",
+                                       "INMOD", "TELEM", "HIDDE"};
+    return address.startsWith(QLatin1String("GRF")) || kOthers.contains(address);
+}
+
+// The writable addresses of a meter type's parameter table (config/Params).
+QStringList writableAddresses(const QString &type) {
+    QFile file(QStringLiteral(VELKORA_SOURCE_PARAMS "/") + type + QStringLiteral(".txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList addresses;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList fields = in.readLine().split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields[1].contains(QLatin1Char('W')))
+            addresses.append(fields[0]);
+    }
+    return addresses;
+}
+
+QString addressOf(const TLEElement *box) {
+    return box->propertyOr<QString>(u"Address", QString());
+}
+
+struct LevelCase {
+    ShippedLayout layout;
+    int level;
+};
+
+class ShippedProgrammingLayout : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(ShippedProgrammingLayout, OpensWithPagesBoxesAndRestrictedBoxes) {
+    const LevelCase &c = GetParam();
+    ProgramEditor editor(stagedHome(), stagedModules(), c.level);
+    const std::optional<QString> failure = editor.open(QString::fromLatin1(c.layout.type));
+    ASSERT_FALSE(failure) << failure->toStdString();
+
+    QStringList captions;
+    for (const ProgramEditor::Page &page : editor.pages())
+        captions.append(page.caption);
+    EXPECT_EQ(captions, c.layout.pages);
+    ASSERT_FALSE(editor.boxes().isEmpty());
+    for (const ProgramEditor::Box &box : editor.boxes()) {
+        const QString address = addressOf(box.element);
+        EXPECT_FALSE(editor.isTicked(box.element)) << address.toStdString();
+        const bool restricted = c.layout.adminOnly.contains(address) && c.level > 1;
+        EXPECT_EQ(box.element->isEnabled(), !restricted) << address.toStdString();
+        EXPECT_EQ(box.element->active(), 1);
+    }
+    for (const ProgramEditor::Page &page : editor.pages()) {
+        for (const TLEElement *element : page.elements) {
+            if (element->cType() != 3) {
+                EXPECT_FALSE(element->isEnabled()) << element->objectName().toStdString();
+            }
+        }
+    }
+}
+
+class ShippedParameters : public ::testing::TestWithParam<ShippedLayout> {};
+
+TEST_P(ShippedParameters, EveryWritableParameterOfTheTableHasItsBox) {
+    const QString type = QString::fromLatin1(GetParam().type);
+    ProgramEditor editor(stagedHome(), stagedModules(), 0);
+    ASSERT_FALSE(editor.open(type));
+    QSet<QString> reachable;
+    for (const ProgramEditor::Box &box : editor.boxes())
+        reachable.insert(addressOf(box.element));
+    EXPECT_EQ(reachable.size(), editor.boxes().size()) << "one box per parameter";
+    for (const QString &address : writableAddresses(type)) {
+        if (!leftForScheduleElements(address)) {
+            EXPECT_TRUE(reachable.contains(address)) << address.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ShippedParameters, ::testing::ValuesIn(kShipped),
+                         [](const auto &info) { return std::string(info.param.type); });
+
+std::vector<LevelCase> levelCases() {
+    std::vector<LevelCase> cases;
+    for (const ShippedLayout &layout : kShipped)
+        for (int level = 0; level <= 3; ++level)
+            cases.push_back({layout, level});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ShippedProgrammingLayout, ::testing::ValuesIn(levelCases()),
+                         [](const auto &info) {
+                             return std::string(info.param.layout.type) + "_level" +
+                                    std::to_string(info.param.level);
+                         });
+
+} // namespace
