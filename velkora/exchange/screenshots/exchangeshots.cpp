@@ -112,7 +112,7 @@ int main(int argc, char **argv) {
         QTest::qWait(200);
         save(dialog.grab(), "programming-details");
     });
-    const QStringList requests = {QStringLiteral("TRSUM(02)"),   QStringLiteral("MOSUM(04)"),
+    const QStringList requests = {QStringLiteral("TRSUM(01)"),   QStringLiteral("MOSUM(04)"),
                                   QStringLiteral("MOWIN(11)"),   QStringLiteral("SNUMB(1)"),
                                   QStringLiteral("CONDI(06)"),   QStringLiteral("TAVER(15)"),
                                   QStringLiteral("FCCUR(50)"),   QStringLiteral("MODEL(4)"),

@@ -138,7 +138,7 @@ TEST_F(MeterExchange, FullReadWithoutReportOpensNothing) {
 
 TEST_F(MeterExchange, ProgrammingReportsAcceptedAndRefusedDataSets) {
     start();
-    const QStringList requests = {QStringLiteral("TRSUM(02)"),   QStringLiteral("MOSUM(04)"),
+    const QStringList requests = {QStringLiteral("TRSUM(01)"),   QStringLiteral("MOSUM(04)"),
                                   QStringLiteral("MOWIN(11)"),   QStringLiteral("SNUMB(7654321)"),
                                   QStringLiteral("CONDI(06)"),   QStringLiteral("TAVER(15)"),
                                   QStringLiteral("FCCUR(0050)"), QStringLiteral("MODEL(4)"),
