@@ -43,12 +43,14 @@ done_step() {
 
 # The test programs of the libraries that need no window (the foundation, the driver, value
 # formatting, the virtual meter, the layout streams, the report engine and its builder, the
-# parameter list) with the staged descriptions their tests read, and the folders of those tests.
+# parameter list, the exchange session, the options, the selections) with the staged descriptions
+# their tests read, and the folders of those tests.
 sanitize_targets=(common_tests description_tests meterlink_tests valfmt_tests metersim_core_tests
                   metersim_tests layoutstream_tests report_tests reportbuilder_tests
-                  paramlist_tests velkora_descriptions)
+                  paramlist_tests session_tests options_tests selection_tests velkora_descriptions)
 sanitize_test_dirs=(common meterlink valfmt tools/metersim velkora/core/layouts/stream
-                    velkora/core/report velkora/core/paramlist)
+                    velkora/core/report velkora/core/paramlist velkora/core/session
+                    velkora/core/options velkora/core/selection)
 
 if [[ " $skip " != *" sanitize "* ]]; then
   san=$out/sanitize
