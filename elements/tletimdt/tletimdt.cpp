@@ -2,6 +2,8 @@
 
 #include "common/rudatetime.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <qdrawutil.h>
@@ -210,4 +212,11 @@ const TLEPropertyTable &TLETimDt::publishedProperties() const {
                            &TLESymbols::timeDate()),
         });
     return table;
+}
+
+void TLETimDt::resizeEvent(QResizeEvent *event) {
+    TLEElement::resizeEvent(event);
+    const int inner = std::max(65, width() - 16);
+    mEdit->setGeometry(8, 8, inner, 21);
+    mSystem->setGeometry(8, 32, inner, 17);
 }

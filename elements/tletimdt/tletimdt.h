@@ -46,6 +46,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The field and the "система" box take the element's width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QDateTime now() const;
