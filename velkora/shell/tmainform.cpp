@@ -604,10 +604,19 @@ void TMainForm::selectParameters() {
     connect(form, &TSomeForm::readRequested, mExchange.get(), &ExchangeWindows::readSelection);
     connect(form, &TSomeForm::quickReadRequested, mExchange.get(),
             &ExchangeWindows::quickReadSelection);
-    QMdiSubWindow *window = mArea->addSubWindow(form);
+    addChildWindow(form);
+}
+
+void TMainForm::addChildWindow(QWidget *child) {
+    QMdiSubWindow *window = mArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(std::max(560, mArea->width() / 2), std::max(420, mArea->height() * 4 / 5));
+    // Room for a heading and its value on one line, and many lines at once.
+    window->resize(std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
+                   std::max(360, mArea->height() * 4 / 5));
     window->show();
+    // Whole within the area: its close button stays reachable.
+    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
+                 window->y());
 }
 
 void TMainForm::childActivated(QMdiSubWindow *window) {
@@ -635,23 +644,13 @@ void TMainForm::showReadResults(const QStringList &answers, const QString &confi
     }
     closePrevious(options.closeWindows, "TParamListForm");
     auto *list = new TParamListForm(mSetup.home, meterType, configuration);
-    QMdiSubWindow *window = mArea->addSubWindow(list);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // Room for a heading and its value on one line, and many lines at once.
-    window->resize(std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
-                   std::max(360, mArea->height() * 4 / 5));
-    window->show();
-    // Whole within the area: its close button stays reachable.
-    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
-                 window->y());
+    addChildWindow(list);
     list->fill(answers, failures, mProgress);
 }
 
 void TMainForm::showAnswerText(const QString &text) {
     auto *list = new TParamListForm(mSetup.home, resultsMeterType(), QString());
-    QMdiSubWindow *window = mArea->addSubWindow(list);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    addChildWindow(list);
     list->showText(text);
 }
 

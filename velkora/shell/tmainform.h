@@ -170,6 +170,9 @@ private:
                          const QStringList &failures);
     void showAnswerText(const QString &text);
     QString resultsMeterType() const;
+    // A child window of the area, freed when closed, with room for its lines and whole within
+    // the area.
+    void addChildWindow(QWidget *child);
     // Loads the plug-ins (tmainformplugins.cpp).
     void loadPlugins();
 
