@@ -1,7 +1,7 @@
 #include "console.h"
 
+#include "common/safefile.h"
 #include <cstdio>
-#include <QSaveFile>
 
 namespace console {
 
@@ -18,8 +18,7 @@ bool writeText(const QString &path, const QString &text) {
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
         return std::fflush(stdout) == 0;
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return writeFileAtomically(path, bytes).ok();
 }
 
 } // namespace console
