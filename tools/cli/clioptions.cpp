@@ -1,20 +1,19 @@
 #include "clioptions.h"
 
 #include "common/cp1251.h"
+#include "common/description/cp1251file.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/programoptions.h"
+#include "velkora/core/options/serialports.h"
 #include "velkora/core/selection/selectionfile.h"
 #include "velkora/core/selection/selectionmessages.h"
-#include "velkora/core/options/serialports.h"
-#include "velkora/core/options/portsettings.h"
-#include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
 
 const char *const kDescription = R"help(Reads, writes and reports meters without windows.
 
@@ -112,9 +111,9 @@ struct Options {
                                   QStringLiteral("time")};
 
     QList<QCommandLineOption> all() const {
-        return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
-                id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime, selection, pace, quick};
+        return {port,     portsFile,     simulate,   speed,     fixedSpeed, check, rts,    id,
+                password, answerTimeout, json,       buffer,    report,     out,   outDir, trace,
+                quiet,    home,          reportTime, selection, pace,       quick};
     }
 };
 

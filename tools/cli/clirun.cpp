@@ -1,16 +1,16 @@
 #include "clirun.h"
 
+#include "common/description/meterdescription.h"
 #include "console.h"
 #include "meterrun.h"
 #include "metersim/virtualmeter.h"
 #include "outputnames.h"
 #include "reportwriter.h"
-#include "common/description/meterdescription.h"
-#include "velkora/core/session/databuffer.h"
 #include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/programming/programrequests.h"
+#include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "meterrun.h"
 
 #include "collectorprogram.h"
+#include "common/metertypename.h"
 #include "console.h"
 #include "dcu/templates/collectordata.h"
 #include "dcu/templates/dcumessages.h"
 #include "infooutput.h"
-#include "common/metertypename.h"
 #include "outputnames.h"
 #include "progressreport.h"
 #include "readoutput.h"
@@ -135,8 +135,9 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
         return writeWrite(result);
     case CliCommand::DcuProgram:
         claimName({});
-        return output(outputPath(), mOptions.json ? jsonText(collectorProgramJson(mSummary.port, result))
-                                                  : collectorProgramText(result));
+        return output(outputPath(), mOptions.json
+                                        ? jsonText(collectorProgramJson(mSummary.port, result))
+                                        : collectorProgramText(result));
     case CliCommand::DcuRead:
         return writeCollectorData(result);
     case CliCommand::Report:
@@ -231,22 +232,21 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
     for (const T_Password &meter : split.meters) {
         const QStringList lines = dcutemplates::linesOf(meter.CList);
         const MeterDescription description = descriptionOf(mHome, meter.MType);
-        const ReadOutput read{mSummary.port, meter.MType, meterIdentifier(description, lines),
-                              lines, {}};
+        const ReadOutput read{
+            mSummary.port, meter.MType, meterIdentifier(description, lines), lines, {}};
         QJsonObject json = readJson(description, read);
         json.insert(QStringLiteral("number"), meter.Number);
         const QString text =
-            mOptions.json
-                ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
-                      QLatin1Char('\n')
-                : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
-                      readText(description, read) + QLatin1Char('\n');
+            mOptions.json ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
+                                QLatin1Char('\n')
+                          : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
+                                readText(description, read) + QLatin1Char('\n');
         // One file per polled meter with --out-dir, else one object (or list) after another.
         const QString path =
             mOptions.outDirGiven
                 ? QDir(mOptions.outDir)
-                      .filePath(meter.Number + (mOptions.json ? QStringLiteral(".json")
-                                                              : QStringLiteral(".txt")))
+                      .filePath(meter.Number +
+                                (mOptions.json ? QStringLiteral(".json") : QStringLiteral(".txt")))
                 : QStringLiteral("-");
         output(path, text);
     }

@@ -48,4 +48,3 @@ QJsonObject readJson(const MeterDescription &description, const ReadOutput &read
             {QStringLiteral("failures"), failuresJson(read.failures)},
             {QStringLiteral("malformed"), QJsonArray::fromStringList(formatted.malformed)}};
 }
-

@@ -1,10 +1,10 @@
 #include "reportwriter.h"
 
 #include "common/metertypename.h"
+#include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/report/kxrfile.h"
 #include "velkora/core/report/reportexport.h"
-#include "velkora/core/messages/shellmessagetexts.h"
 
 #include <QFileInfo>
 
