@@ -24,7 +24,8 @@ bool exportReport(const Report &report, const QString &path) {
 } // namespace
 
 QString cannotWriteMessage(const QString &path) {
-    return QStringLiteral("Невозможно записать файл!\r\n") + path;
+    return QStringLiteral("Невозможно записать файл!\r\n") +
+           (path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : path);
 }
 
 ReportWriter::ReportWriter(QString home, QDateTime time)

@@ -2,8 +2,8 @@
 #include "clirunner.h"
 
 #include "common/cp1251.h"
-#include "metersim/paramtable.h"
 #include "common/description/cp1251file.h"
+#include "metersim/paramtable.h"
 #include "velkora/core/paramlist/paramlistfill.h"
 #include "velkora/core/report/kxrfile.h"
 
@@ -177,9 +177,8 @@ TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
         addresses.append(line.toObject().value("address").toString());
     EXPECT_EQ(addresses, (QStringList{"TIME_", "SPEED"}));
 
-    const CliResult quick =
-        cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick", "--simulate",
-                 "kx410v6_3", "--json", "--quiet"});
+    const CliResult quick = cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick",
+                                     "--simulate", "kx410v6_3", "--json", "--quiet"});
     ASSERT_EQ(quick.exitCode, 0) << quick.err.toStdString();
     QStringList quickAddresses;
     for (const QJsonValue &line :

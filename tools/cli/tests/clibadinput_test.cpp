@@ -84,6 +84,32 @@ TEST(CliBadInput, BufferCutMidLineGivesTheReportWithAWarningAndExitCode7) {
     EXPECT_FALSE(cli.read("r.csv").isEmpty());
 }
 
+// Standard output that fails (a full disk) is an error with its exit code, not a success.
+TEST(CliBadInput, FullStandardOutputIsAFailure) {
+    CliRunner cli;
+    const CliResult result =
+        cli.run({"read", "--simulate", "kx410v6_3", "--json", "--quiet"},
+                [](QProcess &process) { process.setStandardOutputFile("/dev/full"); });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("Невозможно записать файл!\nстандартный вывод"))
+        << result.err.toStdString();
+}
+
+// A reader that goes away (`| head -1`) ends the run quietly with exit code 1, not by a signal.
+TEST(CliBadInput, ClosedPipeEndsQuietly) {
+    CliRunner cli;
+    QProcess head; // reads one byte and goes away; the output is far larger than a pipe holds
+    const std::unique_ptr<QProcess> process =
+        cli.start({"read", "--simulate", "kx410v6_3", "--json", "--quiet"},
+                  [&](QProcess &p) { p.setStandardOutputProcess(&head); });
+    head.start("head", {"-c", "1"});
+    ASSERT_TRUE(process->waitForFinished(60000));
+    head.waitForFinished();
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 1);
+    EXPECT_EQ(process->readAllStandardError(), QByteArray());
+}
+
 TEST(CliBadInput, UnknownSimulatedTypeIsAUsageError) {
     CliRunner cli;
     const CliResult result = cli.run({"read", "--simulate", "kx999"});

@@ -15,8 +15,11 @@ QString CliRunner::home() {
     return qEnvironmentVariable("VELKORA_HOME");
 }
 
-std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments) const {
+std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
+                                           const std::function<void(QProcess &)> &prepare) const {
     auto process = std::make_unique<QProcess>();
+    if (prepare)
+        prepare(*process);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELKORA_SETTINGS", mSettings.path());
     process->setProcessEnvironment(environment);
@@ -25,8 +28,9 @@ std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments) const {
     return process;
 }
 
-CliResult CliRunner::run(const QStringList &arguments) const {
-    const std::unique_ptr<QProcess> started = start(arguments);
+CliResult CliRunner::run(const QStringList &arguments,
+                         const std::function<void(QProcess &)> &prepare) const {
+    const std::unique_ptr<QProcess> started = start(arguments, prepare);
     QProcess &process = *started;
     // A bound against a hang only; every run here ends in well under a second or two.
     if (!process.waitForFinished(60000)) {

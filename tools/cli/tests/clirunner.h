@@ -2,6 +2,7 @@
 
 #include "metersim/virtualmeter.h"
 
+#include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QProcess>
@@ -22,9 +23,12 @@ class CliRunner {
 public:
     CliRunner();
 
-    CliResult run(const QStringList &arguments) const;
+    // `prepare`, when given, sets the process up before it starts (where its output goes).
+    CliResult run(const QStringList &arguments,
+                  const std::function<void(QProcess &)> &prepare = {}) const;
     // Starts velkora-cli as run() does and returns at once; the caller waits for or kills it.
-    std::unique_ptr<QProcess> start(const QStringList &arguments) const;
+    std::unique_ptr<QProcess> start(const QStringList &arguments,
+                                    const std::function<void(QProcess &)> &prepare = {}) const;
     // A path in the working folder.
     QString path(const QString &name) const;
     QByteArray read(const QString &name) const;
