@@ -159,7 +159,7 @@ TEST(CliReadSome, ListsAnswersAndTheFailedRequestAndSaysSome) {
     const QJsonArray failures = object["failures"].toArray();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures[0]["request"].toString(), "ABCDE()");
-    EXPECT_EQ(failures[0]["reason"].toString(), "(ERR12");
+    EXPECT_EQ(failures[0]["reason"].toString(), "(ERR12)");
 }
 
 TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
@@ -228,7 +228,7 @@ TEST(CliWrite, TwoLinesOneRefusedAreBothListedAndTheOtherReadsBack) {
     EXPECT_EQ(write.exitCode, 6) << describe(write);
     EXPECT_EQ(write.out.toStdString(),
               "Программирование завершено!\nПринято параметров: 1\n\tTAVER(15)\n"
-              "Игнорировано параметров: 1\n\tПараметр\tОшибка\n\tSNUMB(1)\t(ERR13\n");
+              "Игнорировано параметров: 1\n\tПараметр\tОшибка\n\tSNUMB(1)\t(ERR13)\n");
     const CliResult back = cli.run({"read-some", "--port", meter.device, "TAVER()", "--json"});
     ASSERT_EQ(back.exitCode, 0) << describe(back);
     EXPECT_EQ(jsonOf(back)["lines"][0]["raw"].toString(), "15");
