@@ -45,7 +45,7 @@ Exit codes:
   4  no answer from the meter (ERR120)
   5  protocol or receive error, with its code (ERR130, ERR140)
   6  the meter refused some requests (write, program, read-some)
-  7  report written from a buffer file with lines of wrong construction (counted)
+  7  done, but the buffer file or the type's description held lines of wrong construction
 Several meters: the code of the first meter that did not succeed.)help";
 
 struct Options {

@@ -154,6 +154,7 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
                      selectionmessages::typeMismatch(result.meterType, mOptions.selectionType)});
     }
     const MeterDescription description = descriptionOf(mHome, result.meterType);
+    warnOfDamage(description);
     QString identifier = meterIdentifier(description, result.lines);
     claimName(identifier);
     if (identifier.isEmpty())
@@ -192,8 +193,9 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
 }
 
 void MeterRun::writeInfo(const ExchangeResult &result) {
-    const InfoOutput info{mSummary.port, result.meterType,
-                          infoFields(descriptionOf(mHome, result.meterType), result.info)};
+    const MeterDescription description = descriptionOf(mHome, result.meterType);
+    warnOfDamage(description);
+    const InfoOutput info{mSummary.port, result.meterType, infoFields(description, result.info)};
     claimName(infoIdentifier(info));
     output(outputPath(), mOptions.json ? jsonText(infoJson(info)) : infoText(info));
 }
@@ -276,6 +278,17 @@ QString MeterRun::meterPath(const QString &path) const {
 void MeterRun::output(const QString &path, const QString &text) {
     if (!console::writeText(path, text))
         fail({ExitCode::Failure, cannotWriteMessage(path)});
+}
+
+void MeterRun::warnOfDamage(const MeterDescription &description) {
+    const QString damage = description.damage();
+    if (damage.isEmpty())
+        return;
+    // The values are still listed, only less formatted: a warning with its own exit code.
+    console::printError(mSummary.port, damage);
+    if (mSummary.code == ExitCode::Success)
+        mSummary = {mSummary.port, mSummary.name, ExitCode::DamagedInput,
+                    damage.section(QStringLiteral("\r\n"), 0, 0)};
 }
 
 void MeterRun::fail(const CliError &error) {
