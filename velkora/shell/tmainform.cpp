@@ -1,20 +1,20 @@
 #include "velkora/shell/tmainform.h"
 
+#include "common/description/meterdescription.h"
+#include "common/metertypename.h"
 #include "common/pathci.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
+#include "velkora/core/selection/resultsview.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/plugins/pluginhost.h"
 #include "velkora/programming/programwindows.h"
-#include "velkora/core/selection/resultsview.h"
+#include "velkora/reportwindows/tquickreportpanelform.h"
 #include "velkora/selection/tparamlistform.h"
 #include "velkora/selection/tsomeform.h"
-#include "common/metertypename.h"
-#include "velkora/plugins/pluginhost.h"
-#include "velkora/reportwindows/tquickreportpanelform.h"
-#include "common/description/meterdescription.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/shell/hoststate.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/shellmessages.h"
@@ -28,20 +28,21 @@
 #include <algorithm>
 
 #include <QAbstractEventDispatcher>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSplitter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -101,9 +102,10 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
     mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
-    mPrograms = std::make_unique<ProgramWindows>(
-        *this, *mSession, *mModules, mSetup.accessLevel,
-        [this] { return mConfig && mConfig->options().closeProg; });
+    mPrograms =
+        std::make_unique<ProgramWindows>(*this, *mSession, *mModules, mSetup.accessLevel, [this] {
+            return mConfig && mConfig->options().closeProg;
+        });
     mExchange->setResultViews(
         {[this](const QStringList &answers, const QString &configuration,
                 const QStringList &failures) { showReadResults(answers, configuration, failures); },
@@ -316,8 +318,8 @@ void TMainForm::updateActions() {
     };
     // While the line is busy no command may start another exchange: a second sign-on would
     // break the running one.
-    const bool lineFree = !mSession->isBusy() &&
-                          mSession->state().operation != ExchangeState::Operation::PortSearch;
+    const bool lineFree =
+        !mSession->isBusy() && mSession->state().operation != ExchangeState::Operation::PortSearch;
     set("Action_ReadMenu", lineFree);
     set("Action_WriteMeter", mWriteReady && lineFree);
     set("Action_ProgFromBuf", mBuffer.filled);
@@ -403,6 +405,18 @@ void TMainForm::informationBox(const QString &text) {
 
 bool TMainForm::questionBox(const QString &text) {
     return shellmessages::question(this, text);
+}
+
+void TMainForm::showSettingsProblems(const QList<SettingsProblem> &problems) {
+    const QString text = shellmessages::settingsProblems(problems);
+    if (text.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velkora"), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("SettingsProblemBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 bool TMainForm::event(QEvent *event) {
@@ -582,6 +596,9 @@ void TMainForm::loadBuffer() {
 }
 
 bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
+    // The type just read is offered first.
+    if (metertypename::isPlain(mBuffer.meterType))
+        type = mBuffer.meterType;
     return mSystem->identExecute(QStringLiteral("Тип счетчика"),
                                  QStringLiteral("Выберите тип счетчика"), mask, 2, type);
 }
@@ -615,8 +632,7 @@ void TMainForm::addChildWindow(QWidget *child) {
                    std::max(360, mArea->height() * 4 / 5));
     window->show();
     // Whole within the area: its close button stays reachable.
-    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
-                 window->y());
+    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())), window->y());
 }
 
 void TMainForm::childActivated(QMdiSubWindow *window) {
@@ -682,7 +698,8 @@ void TMainForm::restorePlacement() {
 }
 
 void TMainForm::savePlacement() {
-    mSetup.store.setValue(kPlacementKey, u"Geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    mSetup.store.setValue(kPlacementKey, u"Geometry",
+                          QString::fromLatin1(saveGeometry().toBase64()));
     if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
         mSetup.store.setValue(kPlacementKey, u"Splitter",
                               QString::fromLatin1(splitter->saveState().toBase64()));
