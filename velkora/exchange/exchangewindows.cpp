@@ -275,7 +275,6 @@ void ExchangeWindows::noteRefusedSettings() {
     if (bits & (RsDataBits | RsParity))
         note += QStringLiteral(" Счетчик (7 бит, четность) через такой порт может не отвечать.");
     mMonitor->addNote(note);
-    mHost.setStatusText(kHintPanel, note);
 }
 
 void ExchangeWindows::showMonitor() {
@@ -352,6 +351,8 @@ void ExchangeWindows::showProgress(qint64 done, qint64 total) {
         return;
     bar->setRange(0, 100);
     bar->setValue(total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0);
+    // The status bar's bar shows only while there is progress to show.
+    bar->setVisible(total > 0);
 }
 
 void ExchangeWindows::completed() {

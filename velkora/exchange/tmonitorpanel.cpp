@@ -316,6 +316,8 @@ bool TMonitorPanel::search() {
         return false;
     mText->setFocus();
     mText->setTextCursor(found);
+    // The match with the lines around it.
+    mText->centerCursor();
     return true;
 }
 
