@@ -2,7 +2,8 @@
 // maximised on the virtual display, each picture the whole screen (ImageMagick's
 // `import -window root`, so the window manager's frames show): the progress mid-read, the report
 // at page width ("1 из 9"), the Russian save dialog, the monitor after the read with the
-// meter's Windows-1251 text and control bytes by name, and a second read cancelled mid-way.
+// meter's Windows-1251 text and control bytes by name, a second read cancelled mid-way, then the
+// meter-type choice of "&новые данные" and the message about a damaged settings file.
 // The meter answers at the speed of the line, so a read lasts seconds.
 //   velkora-f5-screenshots HOME OUTPUT_FOLDER
 #include "common/qttranslations.h"
@@ -154,5 +155,18 @@ int main(int argc, char **argv) {
     }
     waitFor([&] { return !ended.isEmpty(); }, 20);
     shoot("f5-7-cancelled");
+
+    // "&новые данные" after the read: the type just read is chosen, the list has the keyboard.
+    shootModal("f5-8-new-program-type");
+    main.newProgram();
+    // The note a damaged settings file gives at start, over the main window in use.
+    const QString settings = session.store().folder() + QStringLiteral("/velkora.conf");
+    main.showSettingsProblems(
+        {SettingsProblem{SettingsProblem::Kind::NotText,
+                         settings,
+                         settings + QStringLiteral(".damaged-20261213-070000"),
+                         {},
+                         0}});
+    shoot("f5-9-settings-problem");
     return 0;
 }

@@ -364,4 +364,22 @@ TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
     EXPECT_EQ(written.readAll(), QByteArray(">/?!\r\n\r\n"));
 }
 
+// Saving over something that is no file (here a folder of that name) is refused with a message;
+// what was there stays.
+TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.txt"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    mMonitor->receive("new");
+    menuItem(QStringLiteral("Сохранить как..."))->trigger();
+    const QStringList errors = mHost->messageTexts(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Невозможно записать файл!\r\n") + path));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+}
+
 } // namespace
