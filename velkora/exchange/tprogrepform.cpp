@@ -19,6 +19,14 @@ QLabel *countLabel(const char *name, int count, QWidget *parent) {
     return label;
 }
 
+// The meter's reason as the user reads it: the failure list keeps a meter error answer without
+// its closing parenthesis ("(ERR12"), which is given back here.
+QString shownReason(const QString &reason) {
+    if (reason.startsWith(QLatin1Char('(')) && !reason.contains(QLatin1Char(')')))
+        return reason + QLatin1Char(')');
+    return reason;
+}
+
 } // namespace
 
 TProgRepForm::TProgRepForm(int sent, const QStringList &failures, QWidget *parent)
@@ -53,7 +61,7 @@ TProgRepForm::TProgRepForm(int sent, const QStringList &failures, QWidget *paren
         const QString parameter = at < 0 ? line : line.left(at);
         const QString reason = at < 0 ? QString() : line.mid(at + kSeparator.size());
         mErrorList->setItem(row, 0, new QTableWidgetItem(parameter));
-        mErrorList->setItem(row, 1, new QTableWidgetItem(reason));
+        mErrorList->setItem(row, 1, new QTableWidgetItem(shownReason(reason)));
     }
     mErrorList->hide();
 

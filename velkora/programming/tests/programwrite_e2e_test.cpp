@@ -106,7 +106,7 @@ TEST_F(ProgramWrite, RefusedValueIsListedAndTheOthersGoIn) {
     readResultWindow(&result);
     writeActive();
     EXPECT_EQ(result.accepted, "1");
-    EXPECT_EQ(result.rows, QStringList{"SPEED(06) | (ERR15"});
+    EXPECT_EQ(result.rows, QStringList{"SPEED(06) | (ERR15)"});
     EXPECT_EQ(mMeter.values("SPEED"), QList<QByteArray>{"05"});
 }
 
