@@ -366,6 +366,11 @@ void ExchangeWindows::completed() {
 }
 
 void ExchangeWindows::fullReadDone() {
+    // A damaged description still lists the values, less formatted: the user is told why.
+    const QString damage =
+        MeterDescription::ofType(mHost.home(), mHost.dataBuffer().meterType).damage();
+    if (!damage.isEmpty())
+        mHost.informationBox(damage);
     const ExchangeOptions options = mHost.exchangeOptions();
     if (!options.reportAfterRead)
         return;
