@@ -1,6 +1,6 @@
 // Every shipped programming layout opens at every access level with its pages, its governing
 // check boxes and editors placed as the program editor places them, and reaches every writable
-// parameter of its meter type's table that the editing elements can edit.
+// parameter of its meter type's table (the schedules GRF01 … GRF36 through the box GRF).
 #include "programtesting.h"
 
 #include "elements/contract/tleelement.h"
@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 struct ShippedLayout {
@@ -18,10 +20,13 @@ struct ShippedLayout {
     QStringList adminOnly; // addresses of the boxes with Acces 1
 };
 
-const QStringList kKx220Pages{QStringLiteral("Служебные параметры")};
-const QStringList kKx410Pages{QStringLiteral("Служебные параметры"),
-                              QStringLiteral("Параметры учета"),
-                              QStringLiteral("Надписи на индикаторе")};
+const QStringList kKx220Pages{QStringLiteral("Служебные параметры"),
+                              QStringLiteral("Параметры тарификации"),
+                              QStringLiteral("Режимы работы")};
+const QStringList kKx410Pages{
+    QStringLiteral("Служебные параметры"), QStringLiteral("Параметры учета"),
+    QStringLiteral("Надписи на индикаторе"), QStringLiteral("Параметры тарификации"),
+    QStringLiteral("Режимы работы")};
 const QStringList kKx220Admin{"CONST", "IDPAS", "PASSW"};
 const QStringList kKx410Admin{"FCCUR", "FCVOL", "CONST", "CPU_A", "IDPAS", "PASSW"};
 
@@ -30,14 +35,6 @@ const ShippedLayout kShipped[] = {
     {"KX220Mv04", kKx220Pages, kKx220Admin}, {"kx410v6_3", kKx410Pages, kKx410Admin},
     {"kx410v8_4", kKx410Pages, kKx410Admin},
 };
-
-// The parameters that only the tariff schedule, season, exceptional day, bit group and check
-// group elements edit: their boxes come with those elements.
-bool leftForScheduleElements(const QString &address) {
-    static const QSet<QString> kOthers{"SESON", "EXDAY", "CONDI", "INDIC",
-                                       "INMOD", "TELEM", "HIDDE"};
-    return address.startsWith(QLatin1String("GRF")) || kOthers.contains(address);
-}
 
 // The writable addresses of a meter type's parameter table (config/Params).
 QStringList writableAddresses(const QString &type) {
@@ -102,9 +99,10 @@ TEST_P(ShippedParameters, EveryWritableParameterOfTheTableHasItsBox) {
         reachable.insert(addressOf(box.element));
     EXPECT_EQ(reachable.size(), editor.boxes().size()) << "one box per parameter";
     for (const QString &address : writableAddresses(type)) {
-        if (!leftForScheduleElements(address)) {
-            EXPECT_TRUE(reachable.contains(address)) << address.toStdString();
-        }
+        // The program editor fills a box from every address that begins with its own.
+        const bool boxed = std::any_of(reachable.cbegin(), reachable.cend(),
+                                       [&](const QString &box) { return address.startsWith(box); });
+        EXPECT_TRUE(boxed) << address.toStdString();
     }
 }
 
