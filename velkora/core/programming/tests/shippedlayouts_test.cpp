@@ -7,6 +7,7 @@
 #include "velkora/core/programming/programeditor.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QSet>
 #include <QTextStream>
 
@@ -108,6 +109,66 @@ TEST_P(ShippedParameters, EveryWritableParameterOfTheTableHasItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(Types, ShippedParameters, ::testing::ValuesIn(kShipped),
                          [](const auto &info) { return std::string(info.param.type); });
+
+struct BitCodedCase {
+    const char *name;
+    const char *type;
+    const char *address;
+    const char *value;   // as the meter sends it
+    QStringList checked; // the items it checks, in the element's order
+};
+
+class BitCodedParameter : public ::testing::TestWithParam<BitCodedCase> {};
+
+// A value read from the meter checks the items it stands for, and is sent back unchanged.
+TEST_P(BitCodedParameter, ShowsItsItemsAndIsSentBackAsRead) {
+    const BitCodedCase &c = GetParam();
+    ProgramEditor editor(stagedHome(), stagedModules(), 0);
+    ASSERT_FALSE(editor.open(QString::fromLatin1(c.type)));
+    const QString line = QString::fromLatin1(c.address) + '(' + QString::fromUtf8(c.value) + ')';
+    editor.fill({line});
+    editor.setTicked(boxOf(editor, c.address), true);
+    QStringList checked;
+    for (const QListWidget *list : editorOf(editor, c.address)->findChildren<QListWidget *>())
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                checked.append(list->item(i)->text());
+    EXPECT_EQ(checked, c.checked);
+    EXPECT_EQ(editor.gather(false).lines, QStringList{line});
+}
+
+const BitCodedCase kBitCoded[] = {
+    {"OperatingModeKx410",
+     "kx410v6_3",
+     "CONDI",
+     "05",
+     {"Программирование без нажатия ДСТП", "Контроль вскрытия крышки"}},
+    {"OperatingModeKx220",
+     "KX220Mv02",
+     "CONDI",
+     "10",
+     {"Учет энергии по модулю", "Индикация мощности"}},
+    {"PulseInputs",
+     "kx410v8_4",
+     "INMOD",
+     "27",
+     {"оба фронта", "нарастающий фронт", "падающий фронт", "отключен"}},
+    {"TelemetryOutputs",
+     "kx410v6_3",
+     "TELEM",
+     "33",
+     {"импульсы A+", "импульсы A-", "отключен", "отключен"}},
+    {"HiddenFrames", "kx410v8_4", "HIDDE", "5,0,0,32768", {"Кадр 1", "Кадр 3", "Кадр 16"}},
+    {"DisplayMode", "KX220Mv03", "INDIC", "178", {"1 с", "2 с", "8 с", "2"}},
+    {"DisplayModeAutomatic",
+     "KX220Mv04",
+     "INDIC",
+     "91",
+     {"1 с", "4 с", "автоматическая", "1", "2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BitCodedParameter, ::testing::ValuesIn(kBitCoded),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 std::vector<LevelCase> levelCases() {
     std::vector<LevelCase> cases;
