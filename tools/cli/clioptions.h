@@ -24,8 +24,8 @@ struct LinkSettings {
 
 struct CliOptions {
     CliCommand command = CliCommand::Read;
-    QStringList ports;    // one meter per port, read in turn
-    QString simulateType; // a virtual meter of this type instead of ports
+    QStringList ports;          // one meter per port, read in turn
+    QString simulateType;       // a virtual meter of this type instead of ports
     bool simulatePaced = false; // --pace: its bytes take their time at the line speed
     LinkSettings link;
     QStringList requests; // read-some: requests; write, program: request lines with values
@@ -36,7 +36,7 @@ struct CliOptions {
     bool quick = false; // read-some --quick: each request as a frame of its own (quick read)
     QString selectionType;
     QString configuration;
-    QByteArray password;  // write: the meter password, Windows-1251
+    QByteArray password; // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;
     QString bufferFile; // read, read-some: written; report: read
