@@ -88,6 +88,7 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
     meter.type = options.simulateType;
     meter.config.checkCode = options.link.bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
     meter.config.pacing = options.simulatePaced;
+    meter.stateFile = options.simulateState;
     auto virtualMeter = std::make_unique<VirtualMeter>(meter);
     *device = virtualMeter->start();
     if (device->isEmpty()) {
