@@ -10,7 +10,11 @@ std::optional<QStringList> readLines(const QString &path, FileResult *result, qi
         *result = read.result;
     if (!read.result.ok())
         return std::nullopt;
-    const QString text = cp1251::decode(read.bytes);
+    return linesOf(read.bytes);
+}
+
+QStringList linesOf(QByteArrayView bytes) {
+    const QString text = cp1251::decode(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();

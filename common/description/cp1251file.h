@@ -20,6 +20,9 @@ inline constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
 std::optional<QStringList> readLines(const QString &path, FileResult *result = nullptr,
                                      qint64 maxBytes = kMaxFileBytes);
 
+// The lines of a file's bytes, as readLines() gives them.
+QStringList linesOf(QByteArrayView bytes);
+
 // Writes the lines, each followed by CR LF, through writeFileAtomically(): the file is replaced
 // only once all of it is on the disk. False when a line holds a character without a Windows-1251
 // form (its index goes to `badLine`, nothing is written) or the file cannot be written (`result`,

@@ -45,24 +45,30 @@ bool DataBuffer::isAnswerLine(const QString &line) {
 
 BufferLoad DataBuffer::load(const QString &path) {
     BufferLoad result;
-    auto read = cp1251file::readLines(path, &result.file);
+    std::optional<QStringList> read = cp1251file::readLines(path, &result.file);
     if (!read) {
         result.status = BufferLoad::Status::Unreadable;
         return result;
     }
-    if (read->isEmpty()) {
+    return load(std::move(*read));
+}
+
+BufferLoad DataBuffer::load(QStringList fileLines) {
+    BufferLoad result;
+    if (fileLines.isEmpty()) {
         result.status = BufferLoad::Status::NoAnswerLines;
         return result;
     }
-    const QString type = read->takeFirst();
-    const auto answers = std::count_if(read->cbegin(), read->cend(), &DataBuffer::isAnswerLine);
+    const QString type = fileLines.takeFirst();
+    const auto answers =
+        std::count_if(fileLines.cbegin(), fileLines.cend(), &DataBuffer::isAnswerLine);
     if (answers == 0) {
         result.status = BufferLoad::Status::NoAnswerLines;
         return result;
     }
-    result.malformedLines = int(read->size() - answers);
+    result.malformedLines = int(fileLines.size() - answers);
     meterType = type;
-    lines = *read;
+    lines = std::move(fileLines);
     filled = true;
     modified = false;
     return result;

@@ -42,6 +42,8 @@ public:
     // refused. Lines of wrong construction (a file cut mid-line, junk after the type) are kept,
     // so that nothing the file held is lost, and counted.
     BufferLoad load(const QString &path);
+    // The same for the lines of a buffer file (type line first).
+    BufferLoad load(QStringList fileLines);
 
     // Whether `line` has the form of a meter's answer line: ADDR(value) or (value), the address
     // without brackets, no control character.
