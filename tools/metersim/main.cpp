@@ -32,8 +32,8 @@ int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     meter.stop();
-    std::fprintf(stderr, "velkora-metersim: %d of %d host frames as recorded\n",
-                 meter.framesMatched(), int(loaded.trace->steps.size()));
+    if (meter.matching())
+        std::fprintf(stderr, "velkora-metersim: every host frame as recorded\n");
     return meter.matching() ? 0 : 1;
 }
 

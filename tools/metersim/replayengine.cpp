@@ -15,6 +15,11 @@ void ReplayEngine::receive(QByteArrayView bytes, qint64 nowUs) {
         return;
     mBuffer.append(bytes);
     while (!mBuffer.isEmpty() && matching()) {
+        if (mNext >= mTrace.steps.size() && beginsTheTrace()) {
+            // The whole session was played: the host starts it again.
+            mNext = 0;
+            ++mRounds;
+        }
         if (mNext >= mTrace.steps.size()) {
             mMismatch = QStringLiteral("host frame %1: not in the trace (it ends after %2 "
                                        "frames): %3")
@@ -44,6 +49,12 @@ void ReplayEngine::receive(QByteArrayView bytes, qint64 nowUs) {
             mDue.append({answer.bytes, nowUs + answer.afterUs});
         ++mNext;
     }
+}
+
+bool ReplayEngine::beginsTheTrace() const {
+    const QByteArray &first = mTrace.steps.first().hostFrame;
+    const qsizetype common = std::min(first.size(), mBuffer.size());
+    return common > 0 && mBuffer.first(common) == first.first(common);
 }
 
 QByteArray ReplayEngine::take(qint64 nowUs) {

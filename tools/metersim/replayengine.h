@@ -10,7 +10,8 @@
 // host frame that equals the next recorded one is answered with the recorded answers, at the
 // recorded delays after it. The first byte that differs stops the replay with a report of where
 // (the host frame's number, its trace line and the byte's position); so does a frame the trace
-// does not have. No port, no sleeping: times are monotonic microseconds.
+// does not have. Once every frame was played, a host that sends the first frame again plays the
+// session again. No port, no sleeping: times are monotonic microseconds.
 class ReplayEngine {
 public:
     explicit ReplayEngine(ReplayTrace trace) : mTrace(std::move(trace)) {}
@@ -28,9 +29,15 @@ public:
     // Host frames matched so far, and in the trace.
     int framesMatched() const { return mNext; }
     int frameCount() const { return int(mTrace.steps.size()); }
+    // Whole sessions played before the one now running.
+    int roundsPlayed() const { return mRounds; }
 
 private:
+    // The bytes received so far begin the first recorded frame.
+    bool beginsTheTrace() const;
+
     ReplayTrace mTrace;
+    int mRounds = 0;
     int mNext = 0;
     QByteArray mBuffer;
     QList<ReplayTrace::Answer> mDue; // afterUs holds the absolute time here

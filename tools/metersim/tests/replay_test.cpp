@@ -93,6 +93,18 @@ TEST_F(Replay, AChangedHostFrameIsReportedWithItsPosition) {
     EXPECT_EQ(engine.nextDueUs(), -1);
 }
 
+TEST_F(Replay, TheFirstFrameAgainPlaysTheSessionAgain) {
+    engine.receive("/?!\r\n\x06"
+                   "050\r\n",
+                   0);
+    engine.take(1000000);
+    engine.receive("/?!", 2000000);
+    EXPECT_TRUE(engine.matching());
+    engine.receive("\r\n", 2000001);
+    EXPECT_EQ(engine.take(3000000), QByteArray("/KXM5kx410v6_3\r\n"));
+    EXPECT_EQ(engine.roundsPlayed(), 1);
+}
+
 TEST_F(Replay, AFrameBeyondTheTraceIsReported) {
     engine.receive("/?!\r\n\x06"
                    "050\r\n",
