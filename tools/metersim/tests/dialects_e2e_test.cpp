@@ -52,6 +52,22 @@ TEST_F(Dialects, ReadoutAndListReadOverTcp) {
               (QStringList{QStringLiteral("SNUMB(0123456)"), QStringLiteral("MODEL(3)")}));
 }
 
+TEST_F(Dialects, LostConnectionIsALineError) {
+    VirtualMeterOptions options;
+    options.tcpPort = 0;
+    QString error;
+    options.config.faults = *FaultPlan::parse(QStringLiteral("silent:0"), &error);
+    start(options);
+    linkhost::events().clear();
+    ASSERT_EQ(SendAutoDataReadOut("", MlTrue16), MlTrue32);
+    // The converter goes away while the identification is awaited.
+    mMeter->stop();
+    const HostEvent *end = linkhost::waitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, EvReceiveError);
+    EXPECT_EQ(end->value, LeIoError);
+}
+
 struct RefusedCase {
     const char *name;
     const char *device;
