@@ -90,42 +90,99 @@ QString FileResult::describe() const {
     return text;
 }
 
-FileResult writeFileAtomically(const QString &path, QByteArrayView bytes) {
-    const QString target = replacedPath(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    mode_t mode = 0666; // narrowed by the umask, as for any new file
+AtomicFile::AtomicFile(const QString &path) : mTarget(replacedPath(path)) {}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+bool AtomicFile::open(OpenMode mode) {
+    if (mFd >= 0 || (mode & ~QIODevice::Unbuffered) != QIODevice::WriteOnly)
+        return false;
+    const QByteArray targetName = QFile::encodeName(mTarget);
+    mode_t permissions = 0666; // narrowed by the umask, as for any new file
     bool keepMode = false;
     struct stat existing {};
     if (::stat(targetName.constData(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode))
-            return failed(Error::NotRegular, 0);
-        mode = existing.st_mode & 07777;
+        if (!S_ISREG(existing.st_mode)) {
+            mResult = failed(Error::NotRegular, 0);
+            return false;
+        }
+        permissions = existing.st_mode & 07777;
         keepMode = true;
     }
-    QByteArray temporary;
-    const int fd = createTemporary(target, mode, &temporary);
-    if (fd < 0)
-        return failed(Error::CannotOpen);
-    FileResult result;
-    if (keepMode && ::fchmod(fd, mode) != 0)
-        result = failed(Error::CannotOpen);
-    else if (!writeAll(fd, bytes))
-        result = failed(Error::CannotWrite);
-    else if (::fsync(fd) != 0)
-        result = failed(Error::CannotFlush);
-    // close() reports delayed write errors of some file systems (NFS, quotas).
-    if (::close(fd) != 0 && result.ok())
-        result = failed(Error::CannotFlush);
-    if (result.ok() && ::rename(temporary.constData(), targetName.constData()) != 0)
-        result = failed(Error::CannotReplace);
-    if (!result.ok()) {
-        const int saved = errno;
-        ::unlink(temporary.constData());
-        errno = saved;
-        return result;
+    mFd = createTemporary(mTarget, permissions, &mTemporary);
+    if (mFd < 0) {
+        mResult = failed(Error::CannotOpen);
+        return false;
     }
+    if (keepMode && ::fchmod(mFd, permissions) != 0) {
+        mResult = failed(Error::CannotOpen);
+        discard();
+        return false;
+    }
+    mResult = {};
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 AtomicFile::readData(char *, qint64) {
+    return -1;
+}
+
+qint64 AtomicFile::writeData(const char *data, qint64 size) {
+    if (mFd < 0 || !mResult.ok())
+        return -1;
+    if (!writeAll(mFd, QByteArrayView(data, qsizetype(size)))) {
+        mResult = failed(Error::CannotWrite);
+        return -1;
+    }
+    return size;
+}
+
+FileResult AtomicFile::commit() {
+    if (mFd < 0)
+        return mResult.ok() ? failed(Error::CannotOpen, 0) : mResult;
+    if (mResult.ok() && ::fsync(mFd) != 0)
+        mResult = failed(Error::CannotFlush);
+    // close() reports delayed write errors of some file systems (NFS, quotas).
+    if (::close(mFd) != 0 && mResult.ok())
+        mResult = failed(Error::CannotFlush);
+    mFd = -1;
+    QIODevice::close();
+    const QByteArray targetName = QFile::encodeName(mTarget);
+    if (mResult.ok() && ::rename(mTemporary.constData(), targetName.constData()) != 0)
+        mResult = failed(Error::CannotReplace);
+    if (!mResult.ok()) {
+        discard();
+        return mResult;
+    }
+    mTemporary.clear();
     syncFolder(targetName);
-    return result;
+    return mResult;
+}
+
+void AtomicFile::discard() {
+    const int saved = errno;
+    if (mFd >= 0) {
+        ::close(mFd);
+        mFd = -1;
+    }
+    if (!mTemporary.isEmpty()) {
+        ::unlink(mTemporary.constData());
+        mTemporary.clear();
+    }
+    if (isOpen())
+        QIODevice::close();
+    errno = saved;
+}
+
+FileResult writeFileAtomically(const QString &path, QByteArrayView bytes) {
+    AtomicFile file(path);
+    if (!file.open())
+        return file.result();
+    if (!bytes.isEmpty())
+        file.write(bytes.data(), bytes.size());
+    return file.commit();
 }
 
 FileContent readFileLimited(const QString &path, qint64 maxBytes) {

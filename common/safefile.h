@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 
 // The one way the system writes and reads its files whole.
@@ -36,6 +37,38 @@ struct FileResult {
     // A short technical description ("write: No space left on device") for logs and for the
     // detail line of a coded message; empty when ok().
     QString describe() const;
+};
+
+// The same atomic write for content produced piece by piece (a package, a copied file): a
+// write-only device on a temporary file beside the target. Nothing reaches the target before
+// commit(); a device destroyed without a successful commit() removes its temporary file. Every
+// write is checked; the first failure is kept and returned by commit().
+class AtomicFile : public QIODevice {
+public:
+    explicit AtomicFile(const QString &path);
+    ~AtomicFile() override;
+
+    // Creates the temporary file; false (see result()) when the target exists and is not a
+    // regular file or no file can be created beside it. Only QIODevice::WriteOnly is accepted.
+    bool open(OpenMode mode = QIODevice::WriteOnly) override;
+    // Flushes, closes and renames the temporary file over the target; the target is untouched
+    // unless the result is ok().
+    FileResult commit();
+    // The first failure so far (ok() while none).
+    FileResult result() const { return mResult; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    void discard();
+
+    QString mTarget;
+    QByteArray mTemporary;
+    int mFd = -1;
+    FileResult mResult;
 };
 
 // Writes `bytes` to `path` atomically (see above). An existing target keeps its permissions; a

@@ -71,11 +71,11 @@ IniFile IniFile::parse(QByteArrayView bytes) {
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq < 0)
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed().toString();
+        if (!current || key.isEmpty()) {
+            ++file.mMalformedLines;
             continue;
-        const QString key = line.left(eq).trimmed().toString();
-        if (key.isEmpty())
-            continue;
+        }
         const QString fkey = folded(key);
         if (current->index.contains(fkey))
             continue;

@@ -20,8 +20,8 @@ std::optional<int> readIniInteger(QStringView text);
 // The parsed text of a meter-type description (Windows-1251, CR LF or LF). Sections and keys
 // compare without regard to case; blanks around keys and values are dropped; within a section
 // the first occurrence of a key wins; a section written twice reads as one, the keys of its later
-// occurrence following those of the first. A line starting with ';' is a comment and a line
-// without '=' inside a section defines nothing.
+// occurrence following those of the first. A line starting with ';' is a comment; a line
+// without '=' (or before the first section) defines nothing and is counted as malformed.
 class IniFile {
 public:
     static IniFile parse(QByteArrayView bytes);
@@ -44,6 +44,10 @@ public:
 
     QStringList sectionNames() const;
 
+    // Lines that are neither blank, a comment, a section line nor KEY=VALUE inside a section (a
+    // damaged or binary file): they define nothing, and are counted here.
+    int malformedLines() const { return mMalformedLines; }
+
 private:
     struct Section {
         QString name;
@@ -55,4 +59,5 @@ private:
 
     QList<Section> mSections;
     QHash<QString, qsizetype> mIndex; // case-folded section name -> section
+    int mMalformedLines = 0;
 };

@@ -118,6 +118,18 @@ FileResult MeterDescription::check() const {
     return result;
 }
 
+QString MeterDescription::damage() const {
+    if (!exists())
+        return {};
+    const std::shared_ptr<const IniFile> file = read();
+    if (!check().ok() || file->sectionNames().isEmpty())
+        return QStringLiteral("Описание типа счетчика пусто или не прочитано!\r\n") + mPath;
+    if (file->malformedLines() > 0)
+        return QStringLiteral("Строк неверного вида в описании типа счетчика: ") +
+               QString::number(file->malformedLines()) + QStringLiteral("\r\n") + mPath;
+    return {};
+}
+
 QString MeterDescription::text(QStringView section, QStringView key,
                                const QString &fallback) const {
     return read()->text(section, key, fallback);

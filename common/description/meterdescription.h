@@ -40,6 +40,10 @@ public:
     // How reading the file as it is now goes: ok(), or Missing, NotRegular, TooLarge, CannotOpen,
     // CannotRead (each of which reads as an empty description).
     FileResult check() const;
+    // What is wrong with a description that exists: empty (no section at all) or with lines of
+    // wrong construction, said in the program's words with the file's path; empty when nothing is
+    // wrong or the file does not exist.
+    QString damage() const;
 
     QString text(QStringView section, QStringView key, const QString &fallback = {}) const;
     int integer(QStringView section, QStringView key, int fallback) const;

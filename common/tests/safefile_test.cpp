@@ -82,6 +82,48 @@ TEST_F(SafeFileTest, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(entriesOf(mDir.path()), QStringList{"b.buf"});
 }
 
+// The piecewise writer: the target appears only at commit(); a writer dropped without commit (an
+// export that failed half-way) or one whose write failed leaves the old file and no temporary.
+TEST_F(SafeFileTest, PiecewiseWriterReplacesOnlyOnCommit) {
+    const QString target = path("pkg.run");
+    ASSERT_TRUE(writeFileAtomically(target, "old").ok());
+    {
+        AtomicFile dropped(target);
+        ASSERT_TRUE(dropped.open());
+        EXPECT_EQ(dropped.write("half"), 4);
+    }
+    EXPECT_EQ(bytesOf(target), "old");
+    AtomicFile file(target);
+    ASSERT_TRUE(file.open());
+    file.write("new ");
+    file.write("content");
+    EXPECT_EQ(bytesOf(target), "old");
+    ASSERT_TRUE(file.commit().ok());
+    EXPECT_EQ(bytesOf(target), "new content");
+    EXPECT_EQ(entriesOf(mDir.path()), QStringList{"pkg.run"});
+}
+
+TEST_F(SafeFileTest, PiecewiseWriterKeepsItsFirstFailure) {
+    const QString target = path("pkg.run");
+    ASSERT_TRUE(writeFileAtomically(target, "old").ok());
+    const auto reported = runWithFileSizeLimit(4096, [&] {
+        AtomicFile file(target);
+        if (!file.open())
+            return false;
+        file.write(QByteArray(3000, 'a'));
+        const bool secondFailed = file.write(QByteArray(3000, 'b')) < 0;
+        const FileResult r = file.commit();
+        return secondFailed && r.error == Error::CannotWrite && r.systemError == EFBIG;
+    });
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_TRUE(*reported);
+    EXPECT_EQ(bytesOf(target), "old");
+    EXPECT_EQ(entriesOf(mDir.path()), QStringList{"pkg.run"});
+    AtomicFile folder(mDir.path());
+    EXPECT_FALSE(folder.open());
+    EXPECT_EQ(folder.result().error, Error::NotRegular);
+}
+
 // ---------------------------------------------------------------- bounded reads
 
 struct ReadCase {

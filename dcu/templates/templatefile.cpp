@@ -5,8 +5,8 @@
 #include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/layouts/stream/streamwriter.h"
 
+#include "common/safefile.h"
 #include <QFile>
-#include <QSaveFile>
 
 namespace templatefile {
 
@@ -105,10 +105,9 @@ std::optional<QString> save(const QString &path, const TemplateList &templates) 
     auto encoded = encode(templates);
     if (auto *error = std::get_if<QString>(&encoded))
         return dcumessages::badTemplateFile(path, *error);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(std::get<QByteArray>(encoded)) < 0 ||
-        !file.commit())
-        return dcumessages::badTemplateFile(path, file.errorString());
+    const FileResult written = writeFileAtomically(path, std::get<QByteArray>(encoded));
+    if (!written.ok())
+        return dcumessages::badTemplateFile(path, written.describe());
     return std::nullopt;
 }
 

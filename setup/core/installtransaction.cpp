@@ -1,8 +1,8 @@
 #include "setup/core/installtransaction.h"
 
+#include "common/safefile.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -49,27 +49,23 @@ bool InstallTransaction::replace(const QString &path,
 bool InstallTransaction::writeFile(const QString &path, const QByteArray &bytes,
                                    QFile::Permissions permissions) {
     return replace(path, [&](const QString &target) {
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            return false;
-        return QFile::setPermissions(target, permissions);
+        return writeFileAtomically(target, bytes).ok() &&
+               QFile::setPermissions(target, permissions);
     });
 }
 
 bool InstallTransaction::copyFile(const QString &source, const QString &path) {
     return replace(path, [&](const QString &target) {
         QFile in(source);
-        QSaveFile out(target);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        AtomicFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !out.open())
             return false;
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-                out.cancelWriting();
-                return false;
-            }
+            if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+                return false; // the writer removes its temporary file
         }
-        return out.commit() && QFile::setPermissions(target, in.permissions());
+        return out.commit().ok() && QFile::setPermissions(target, in.permissions());
     });
 }
 

@@ -4,10 +4,10 @@
 // A package is this program with the files appended, so the package unpacks itself.
 #include "setup/package/packagefile.h"
 
+#include "common/safefile.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -26,11 +26,12 @@ int pack(const QString &self, const QStringList &args) {
     QList<packagefile::Source> sources;
     for (const QString &path : args.mid(1))
         sources.append({QFileInfo(path).fileName(), path});
-    QSaveFile out(args[0]);
+    AtomicFile out(args[0]);
     QString error;
-    if (!out.open(QIODevice::WriteOnly) ||
-        !packagefile::write(out, unpackerBytes, sources, &error) || !out.commit())
-        return complain(error.isEmpty() ? out.errorString() : error);
+    if (!out.open() || !packagefile::write(out, unpackerBytes, sources, &error))
+        return complain(error.isEmpty() ? out.result().describe() : error);
+    if (const FileResult committed = out.commit(); !committed.ok())
+        return complain(committed.describe());
     QFile::setPermissions(args[0], QFile::permissions(self));
     return 0;
 }

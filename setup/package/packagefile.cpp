@@ -1,8 +1,8 @@
 #include "setup/package/packagefile.h"
 
+#include "common/safefile.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -153,10 +153,11 @@ bool unpack(QIODevice &device, const QString &target, QString *error) {
         return fail(QStringLiteral("no files are packed"));
     for (const Entry &entry : contents.entries) {
         const QString path = target + QLatin1Char('/') + entry.name;
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || !device.seek(entry.offset) ||
-            !copyBytes(device, out, entry.size) || !out.commit())
-            return fail(QStringLiteral("%1: %2").arg(path, out.errorString()));
+        AtomicFile out(path);
+        if (!out.open() || !device.seek(entry.offset) || !copyBytes(device, out, entry.size))
+            return fail(QStringLiteral("%1: %2").arg(path, out.result().describe()));
+        if (const FileResult committed = out.commit(); !committed.ok())
+            return fail(QStringLiteral("%1: %2").arg(path, committed.describe()));
         QFile::Permissions permissions =
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         if (entry.executable)

@@ -1,20 +1,19 @@
 #include "clioptions.h"
 
 #include "common/cp1251.h"
+#include "common/description/cp1251file.h"
 #include "common/settingsstore.h"
 #include "meterlink/speedtable.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/programoptions.h"
+#include "velkora/core/options/serialports.h"
 #include "velkora/core/selection/selectionfile.h"
 #include "velkora/core/selection/selectionmessages.h"
-#include "velkora/core/options/serialports.h"
-#include "velkora/core/options/portsettings.h"
-#include "common/description/cp1251file.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
 
 const char *const kDescription = R"help(Reads, writes and reports meters without windows.
 
@@ -46,6 +45,7 @@ Exit codes:
   4  no answer from the meter (ERR120)
   5  protocol or receive error, with its code (ERR130, ERR140)
   6  the meter refused some requests (write, program, read-some)
+  7  done, but the buffer file or the type's description held lines of wrong construction
 Several meters: the code of the first meter that did not succeed.)help";
 
 struct Options {
@@ -151,11 +151,11 @@ struct Options {
     }
 
     QList<QCommandLineOption> all() const {
-        return {port,   portsFile, simulate,      speed, fixedSpeed, check,  rts,
-                id,     password,  answerTimeout, json,  buffer,     report, out,
-                outDir, trace,     quiet,         home,  reportTime, selection, pace, quick,
-                lead,   trail,     reaction,      speedDelay, optical, softParity, generic,
-                parallel, oneOfSeveral};
+        return {port,    portsFile, simulate,      speed,    fixedSpeed, check,     rts,
+                id,      password,  answerTimeout, json,     buffer,     report,    out,
+                outDir,  trace,     quiet,         home,     reportTime, selection, pace,
+                quick,   lead,      trail,         reaction, speedDelay, optical,   softParity,
+                generic, parallel,  oneOfSeveral};
     }
 };
 

@@ -28,8 +28,8 @@ struct LinkSettings {
 
 struct CliOptions {
     CliCommand command = CliCommand::Read;
-    QStringList ports;    // one meter per port, read in turn
-    QString simulateType; // a virtual meter of this type instead of ports
+    QStringList ports;          // one meter per port, read in turn
+    QString simulateType;       // a virtual meter of this type instead of ports
     bool simulatePaced = false; // --pace: its bytes take their time at the line speed
     LinkSettings link;
     QStringList requests; // read-some: requests; write, program: request lines with values
@@ -40,7 +40,7 @@ struct CliOptions {
     bool quick = false; // read-some --quick: each request as a frame of its own (quick read)
     QString selectionType;
     QString configuration;
-    QByteArray password;  // write: the meter password, Windows-1251
+    QByteArray password; // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;
     // read --generic: any IEC 62056-21 meter without a description; its identification and its
@@ -51,10 +51,10 @@ struct CliOptions {
     // summary line at the end).
     bool oneOfSeveral = false;
     QStringList arguments; // the command line as given, the program name first
-    QString bufferFile; // read, read-some: written; report: read
-    QString reportFile; // read, read-some: the report written after the read
-    QString outFile;    // report: the report written
-    QString outDir;     // several meters: the folder of the per-meter text or JSON files
+    QString bufferFile;    // read, read-some: written; report: read
+    QString reportFile;    // read, read-some: the report written after the read
+    QString outFile;       // report: the report written
+    QString outDir;        // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
     QString templatesFile;    // dcu program: the template file (.ptn)
     bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)

@@ -1,17 +1,17 @@
 #include "clirun.h"
 
+#include "common/description/meterdescription.h"
 #include "console.h"
 #include "meterrun.h"
 #include "metersim/virtualmeter.h"
 #include "outputnames.h"
 #include "parallelrun.h"
 #include "reportwriter.h"
-#include "common/description/meterdescription.h"
-#include "velkora/core/session/databuffer.h"
 #include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/programming/programrequests.h"
+#include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 
 #include <cstdio>
@@ -29,8 +29,9 @@ int code(ExitCode exitCode) {
 
 int runReport(const CliOptions &options, const QString &home) {
     DataBuffer buffer;
-    if (!buffer.load(options.bufferFile)) {
-        console::printError(options.bufferFile, shellmessages::badFormatError());
+    const BufferLoad loaded = buffer.load(options.bufferFile);
+    if (!loaded.ok()) {
+        console::printError(options.bufferFile, loaded.message(options.bufferFile));
         return code(ExitCode::Failure);
     }
     ReportWriter reports(home, options.reportTime);
@@ -42,6 +43,11 @@ int runReport(const CliOptions &options, const QString &home) {
     if (!options.quiet)
         std::fprintf(stderr, "%s: %s\n", qPrintable(options.outFile),
                      qPrintable(QStringLiteral("страниц: ") + QString::number(pages)));
+    // The report is written, but from a buffer that was not all answer lines.
+    if (loaded.malformedLines > 0) {
+        console::printError(options.bufferFile, loaded.message(options.bufferFile));
+        return code(ExitCode::DamagedInput);
+    }
     return code(ExitCode::Success);
 }
 

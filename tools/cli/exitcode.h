@@ -11,6 +11,7 @@ enum class ExitCode : int {
     NoAnswer = 4,      // the meter did not answer within the answer timer
     ProtocolError = 5, // protocol or receive error; the message carries the code
     Refused = 6,       // the meter refused some of the requests (write, read-some)
+    DamagedInput = 7,  // done, from an input file with lines of wrong construction (counted)
 };
 
 // A failure of the command line program: its exit code and the system's coded message.

@@ -11,6 +11,8 @@ int main(int argc, char **argv) {
     // Element modules and the report engine use Qt's widget and painting classes; no window is
     // ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    console::ignoreClosedPipes();
+    console::provideRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkora-cli"));
     const ParsedCommandLine parsed = parseCommandLine(app.arguments(), SettingsStore::user());

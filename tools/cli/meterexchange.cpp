@@ -67,27 +67,30 @@ void MeterExchange::observe() {
     ExchangeSession *session = &mSession;
     QObject::connect(session, &ExchangeSession::startFailed, session,
                      [this](const QString &message) { fail(ExitCode::PortFailed, message); });
-    QObject::connect(session, &ExchangeSession::failed, session,
-                     [this](const SessionFailure &failure) {
-                         fail(exitCodeOf(failure.kind), failure.message);
-                     });
+    QObject::connect(
+        session, &ExchangeSession::failed, session,
+        [this](const SessionFailure &failure) { fail(exitCodeOf(failure.kind), failure.message); });
     QObject::connect(session, &ExchangeSession::fullReadDone, session,
                      [this] { mResult.lines = mBuffer.lines; });
-    QObject::connect(session, &ExchangeSession::listReadDone, session,
-                     [this](const QStringList &answers, const QString &, const QStringList &failures) {
-                         mResult.lines = answers;
-                         mResult.failures = failures;
-                     });
+    QObject::connect(
+        session, &ExchangeSession::listReadDone, session,
+        [this](const QStringList &answers, const QString &, const QStringList &failures) {
+            mResult.lines = answers;
+            mResult.failures = failures;
+        });
     QObject::connect(session, &ExchangeSession::programmingDone, session,
                      [this](int, const QStringList &failures) {
                          mResult.lines = mBuffer.lines;
                          mResult.failures = failures;
                      });
-    QObject::connect(session, &ExchangeSession::informationDone, session,
-                     [this](const QString &, const QStringList &answers) {
-                         mResult.info = answers;
-                     });
-    QObject::connect(session, &ExchangeSession::ended, session, [this] { finish(); });
+    QObject::connect(
+        session, &ExchangeSession::informationDone, session,
+        [this](const QString &, const QStringList &answers) { mResult.info = answers; });
+    QObject::connect(session, &ExchangeSession::ended, session, [this] {
+        for (ExchangeObserver *observer : mObservers)
+            observer->exchangeEnded();
+        finish();
+    });
 }
 
 std::optional<CliError> MeterExchange::open() {
@@ -133,6 +136,8 @@ ExchangeResult MeterExchange::info() {
 ExchangeResult MeterExchange::run(const std::function<void()> &start) {
     mResult = {};
     mDone = false;
+    for (ExchangeObserver *observer : mObservers)
+        observer->exchangeBegun();
     mGuard.start();
     start();
     // A command the session refused before anything was sent ends here, reported or not.

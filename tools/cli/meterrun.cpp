@@ -1,12 +1,12 @@
 #include "meterrun.h"
 
 #include "collectorprogram.h"
+#include "common/metertypename.h"
 #include "console.h"
 #include "dcu/templates/collectordata.h"
 #include "dcu/templates/dcumessages.h"
 #include "genericreadout.h"
 #include "infooutput.h"
-#include "common/metertypename.h"
 #include "outputnames.h"
 #include "progressreport.h"
 #include "readoutput.h"
@@ -147,8 +147,9 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
         return writeWrite(result);
     case CliCommand::DcuProgram:
         claimName({});
-        return output(outputPath(), mOptions.json ? jsonText(collectorProgramJson(mSummary.port, result))
-                                                  : collectorProgramText(result));
+        return output(outputPath(), mOptions.json
+                                        ? jsonText(collectorProgramJson(mSummary.port, result))
+                                        : collectorProgramText(result));
     case CliCommand::DcuRead:
         return writeCollectorData(result);
     case CliCommand::Report:
@@ -165,6 +166,7 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
                      selectionmessages::typeMismatch(result.meterType, mOptions.selectionType)});
     }
     const MeterDescription description = descriptionOf(mHome, result.meterType);
+    warnOfDamage(description);
     QString identifier = meterIdentifier(description, result.lines);
     claimName(identifier);
     if (identifier.isEmpty())
@@ -214,8 +216,9 @@ void MeterRun::writeGeneric(const ExchangeResult &result, const QByteArray &mess
 }
 
 void MeterRun::writeInfo(const ExchangeResult &result) {
-    const InfoOutput info{mSummary.port, result.meterType,
-                          infoFields(descriptionOf(mHome, result.meterType), result.info)};
+    const MeterDescription description = descriptionOf(mHome, result.meterType);
+    warnOfDamage(description);
+    const InfoOutput info{mSummary.port, result.meterType, infoFields(description, result.info)};
     claimName(infoIdentifier(info));
     output(outputPath(), mOptions.json ? jsonText(infoJson(info)) : infoText(info));
 }
@@ -254,22 +257,21 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
     for (const T_Password &meter : split.meters) {
         const QStringList lines = dcutemplates::linesOf(meter.CList);
         const MeterDescription description = descriptionOf(mHome, meter.MType);
-        const ReadOutput read{mSummary.port, meter.MType, meterIdentifier(description, lines),
-                              lines, {}};
+        const ReadOutput read{
+            mSummary.port, meter.MType, meterIdentifier(description, lines), lines, {}};
         QJsonObject json = readJson(description, read);
         json.insert(QStringLiteral("number"), meter.Number);
         const QString text =
-            mOptions.json
-                ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
-                      QLatin1Char('\n')
-                : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
-                      readText(description, read) + QLatin1Char('\n');
+            mOptions.json ? QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) +
+                                QLatin1Char('\n')
+                          : QStringLiteral("NUMBER ") + meter.Number + QLatin1Char('\n') +
+                                readText(description, read) + QLatin1Char('\n');
         // One file per polled meter with --out-dir, else one object (or list) after another.
         const QString path =
             mOptions.outDirGiven
                 ? QDir(mOptions.outDir)
-                      .filePath(meter.Number + (mOptions.json ? QStringLiteral(".json")
-                                                              : QStringLiteral(".txt")))
+                      .filePath(meter.Number +
+                                (mOptions.json ? QStringLiteral(".json") : QStringLiteral(".txt")))
                 : QStringLiteral("-");
         output(path, text);
     }
@@ -300,6 +302,17 @@ QString MeterRun::meterPath(const QString &path) const {
 void MeterRun::output(const QString &path, const QString &text) {
     if (!console::writeText(path, text))
         fail({ExitCode::Failure, cannotWriteMessage(path)});
+}
+
+void MeterRun::warnOfDamage(const MeterDescription &description) {
+    const QString damage = description.damage();
+    if (damage.isEmpty())
+        return;
+    // The values are still listed, only less formatted: a warning with its own exit code.
+    console::printError(mSummary.port, damage);
+    if (mSummary.code == ExitCode::Success)
+        mSummary = {mSummary.port, mSummary.name, ExitCode::DamagedInput,
+                    damage.section(QStringLiteral("\r\n"), 0, 0)};
 }
 
 void MeterRun::fail(const CliError &error) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class MeterDescription;
+
 class OutputNames;
 class ProgressReport;
 class ReportWriter;
@@ -47,6 +49,8 @@ private:
     QString outputPath() const;
     QString meterPath(const QString &path) const;
     void output(const QString &path, const QString &text);
+    // A damaged description of the meter's type: a warning and exit code 7.
+    void warnOfDamage(const MeterDescription &description);
     void fail(const CliError &error);
 
     const CliOptions &mOptions;

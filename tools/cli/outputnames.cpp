@@ -1,5 +1,6 @@
 #include "outputnames.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,13 +18,27 @@ QString safeName(const QString &text) {
     return out;
 }
 
+// A name longer than this is cut; with the prefixes and suffixes of the output files (and the
+// temporary file beside each) it stays well inside a file name's 255 bytes, Cyrillic included.
+constexpr qsizetype kMaxNameLength = 64;
+
+// Long identifiers keep their start and a short hash of the whole, so two that differ only at
+// the end still name different files.
+QString shortened(const QString &name) {
+    if (name.size() <= kMaxNameLength)
+        return name;
+    const QByteArray hash =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return name.left(kMaxNameLength - 9) + QLatin1Char('~') + QString::fromLatin1(hash);
+}
+
 } // namespace
 
 QString OutputNames::claim(const QString &identifier, const QString &deviceId,
                            const QString &port) {
     QString name;
     for (const QString &candidate : {identifier, deviceId, port}) {
-        name = safeName(candidate.trimmed());
+        name = shortened(safeName(candidate.trimmed()));
         if (!name.isEmpty())
             break;
     }

@@ -2,12 +2,11 @@
 
 #include "common/description/answerlines.h"
 #include "velkora/core/paramlist/paramlistfill.h"
+#include "velkora/core/session/failureline.h"
 
 #include <QJsonArray>
 
 namespace {
-
-const QString kFailureSeparator = QStringLiteral("~~~");
 
 QJsonArray failuresJson(const QStringList &failures) {
     QJsonArray out;
@@ -22,10 +21,8 @@ QJsonArray failuresJson(const QStringList &failures) {
 } // namespace
 
 std::pair<QString, QString> splitFailure(const QString &failure) {
-    const qsizetype at = failure.indexOf(kFailureSeparator);
-    if (at < 0)
-        return {failure, QString()};
-    return {failure.left(at), failure.mid(at + kFailureSeparator.size())};
+    const FailureLine line = FailureLine::parse(failure);
+    return {line.request, line.reason};
 }
 
 QString readText(const MeterDescription &description, const ReadOutput &read) {
@@ -48,4 +45,3 @@ QJsonObject readJson(const MeterDescription &description, const ReadOutput &read
             {QStringLiteral("failures"), failuresJson(read.failures)},
             {QStringLiteral("malformed"), QJsonArray::fromStringList(formatted.malformed)}};
 }
-

@@ -22,5 +22,5 @@ QString readText(const MeterDescription &description, const ReadOutput &read);
 //  "failures": [{"request", "reason"}], "malformed": [...]}
 QJsonObject readJson(const MeterDescription &description, const ReadOutput &read);
 
-// A failure line split at its first "~~~": the request and the reason.
+// A failure line split at its first "~~~": the request and the reason as shown ("(ERR12)").
 std::pair<QString, QString> splitFailure(const QString &failure);

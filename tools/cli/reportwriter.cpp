@@ -1,10 +1,10 @@
 #include "reportwriter.h"
 
 #include "common/metertypename.h"
+#include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/report/builder/reportbuilder.h"
 #include "velkora/core/report/kxrfile.h"
 #include "velkora/core/report/reportexport.h"
-#include "velkora/core/messages/shellmessagetexts.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,8 @@ bool exportReport(const Report &report, const QString &path) {
 } // namespace
 
 QString cannotWriteMessage(const QString &path) {
-    return QStringLiteral("Невозможно записать файл!\r\n") + path;
+    return QStringLiteral("Невозможно записать файл!\r\n") +
+           (path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : path);
 }
 
 ReportWriter::ReportWriter(QString home, QDateTime time)

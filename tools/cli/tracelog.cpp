@@ -17,6 +17,14 @@ void TraceLog::note(const QString &text) {
     writeLine(QStringLiteral("#"), text);
 }
 
+void TraceLog::exchangeBegun() {
+    note(QStringLiteral("begun"));
+}
+
+void TraceLog::exchangeEnded() {
+    note(QStringLiteral("ended"));
+}
+
 void TraceLog::hostEvent(const HostEvent &event) {
     switch (event.code) {
     case EvFrameSent:

@@ -20,6 +20,8 @@ public:
     // A comment line: what the following frames belong to.
     void note(const QString &text);
     void hostEvent(const HostEvent &event) override;
+    void exchangeBegun() override;
+    void exchangeEnded() override;
 
     // The bytes of the line as text, control characters by name.
     static QString printable(const QByteArray &bytes);

@@ -5,12 +5,12 @@
 // A source written by decompile compiles to the same stream, and that stream decompiles to the
 // same source. Errors name the file and the line or offset; the exit status is then 1 and no
 // target is written.
+#include "common/safefile.h"
 #include "velkora/core/layouts/stream/layouttext.h"
 #include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/layouts/stream/streamwriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <optional>
@@ -32,8 +32,7 @@ std::optional<QByteArray> readFile(const QString &path) {
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return writeFileAtomically(path, bytes).ok();
 }
 
 int compile(const QString &source, const QString &target) {

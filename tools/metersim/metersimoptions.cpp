@@ -74,6 +74,8 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
     option("echo", "echo every byte received, as half-duplex converters do");
     option("reaction", "reaction time before every answer, 0..1500 ms (default 20)", "ms");
     option("pace", "let every byte take its time at the line speed (10 bits a character)");
+    option("pace-host", "--pace, and the host's bytes count as arrived only after their line "
+                        "time too, as on a wire");
     option("idle-timeout", "back to the start after this long without a byte (default 120000)",
            "ms");
     option("fault", "faults: drop, corrupt, nak[:N], silent[:N], err:ADDR:NN, break, noise",
@@ -116,7 +118,8 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
         }
     }
     m.config.echo = parser.isSet(QStringLiteral("echo"));
-    m.config.pacing = parser.isSet(QStringLiteral("pace"));
+    m.pacedInput = parser.isSet(QStringLiteral("pace-host"));
+    m.config.pacing = parser.isSet(QStringLiteral("pace")) || m.pacedInput;
     const auto reaction = intValue(parser, QStringLiteral("reaction"), 0, 1500, 20, error);
     const auto idle = intValue(parser, QStringLiteral("idle-timeout"), 1, 3600000, 120000, error);
     if (!reaction || !idle)

@@ -85,7 +85,7 @@ QString VirtualMeter::start() {
     MeterConfig config = mOptions.config;
     // A real device paces its own bytes; pacing them again would double the time.
     config.pacing = config.pacing && (mIo->isPty() || mIo->isTcp());
-    mPacedInput = config.pacing;
+    mPacedInput = config.pacing && mOptions.pacedInput;
     mInputFreeUs = 0;
     mLine = LinePacer();
     mOutput.clear();

@@ -18,6 +18,9 @@ struct VirtualMeterOptions {
     QString device;                             // empty: a new pseudo-terminal
     int tcpPort = -1;        // 0..65535: listen on 127.0.0.1 there instead (0: any free port)
     bool softParity = false; // 7E1 carried as 8N1: the parity bit made and checked by the meter
+    // With pacing: the host's bytes, which a pseudo-terminal hands over at once, count as
+    // arrived only after their line time too, as on a wire (the benchmarks' line model).
+    bool pacedInput = false;
     QString link;      // a symbolic link kept to the device path (see VirtualMeter::start)
     QString stateFile; // values and clock kept between runs
     bool clockFromSystem = false; // start the clock at the computer's time

@@ -2,17 +2,17 @@
 
 #include "common/cp1251.h"
 #include "common/description/meterdescription.h"
+#include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/paramlist/paramlistfill.h"
 #include "velkora/core/selection/selectionmessages.h"
-#include "velkora/core/messages/exchangemessages.h"
 
+#include "common/safefile.h"
 #include <QAction>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -158,8 +158,6 @@ void TParamListForm::saveToFile() {
     QString text = windowTitle() + u"\n\n"_s + mEditor->toPlainText();
     text.replace(u'\n', u"\r\n"_s);
     const std::optional<QByteArray> bytes = cp1251::encode(text);
-    QSaveFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
-        !file.commit())
+    if (!bytes || !writeFileAtomically(path, *bytes).ok())
         selectiondialogs::error(mRun, this, selectionmessages::writeError(path));
 }

@@ -1,20 +1,20 @@
 #include "velkora/shell/tmainform.h"
 
+#include "common/description/meterdescription.h"
+#include "common/metertypename.h"
 #include "common/pathci.h"
+#include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/loader/systemmodules.h"
+#include "velkora/core/selection/resultsview.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/plugins/pluginhost.h"
 #include "velkora/programming/programwindows.h"
-#include "velkora/core/selection/resultsview.h"
+#include "velkora/reportwindows/tquickreportpanelform.h"
 #include "velkora/selection/tparamlistform.h"
 #include "velkora/selection/tsomeform.h"
-#include "common/metertypename.h"
-#include "velkora/plugins/pluginhost.h"
-#include "velkora/reportwindows/tquickreportpanelform.h"
-#include "common/description/meterdescription.h"
-#include "velkora/core/layouts/loader/moduletable.h"
-#include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/shell/hoststate.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/shellmessages.h"
@@ -28,13 +28,11 @@
 #include <algorithm>
 
 #include <QAbstractEventDispatcher>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSplitter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +40,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -101,9 +101,10 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     mSession = std::make_unique<ExchangeSession>(*mSetup.driver, mBuffer, mSetup.home);
     mSession->rememberReadoutSizes(mSetup.store);
     mExchange = std::make_unique<ExchangeWindows>(*this, *mSession);
-    mPrograms = std::make_unique<ProgramWindows>(
-        *this, *mSession, *mModules, mSetup.accessLevel,
-        [this] { return mConfig && mConfig->options().closeProg; });
+    mPrograms =
+        std::make_unique<ProgramWindows>(*this, *mSession, *mModules, mSetup.accessLevel, [this] {
+            return mConfig && mConfig->options().closeProg;
+        });
     mExchange->setResultViews(
         {[this](const QStringList &answers, const QString &configuration,
                 const QStringList &failures) { showReadResults(answers, configuration, failures); },
@@ -316,8 +317,8 @@ void TMainForm::updateActions() {
     };
     // While the line is busy no command may start another exchange: a second sign-on would
     // break the running one.
-    const bool lineFree = !mSession->isBusy() &&
-                          mSession->state().operation != ExchangeState::Operation::PortSearch;
+    const bool lineFree =
+        !mSession->isBusy() && mSession->state().operation != ExchangeState::Operation::PortSearch;
     set("Action_ReadMenu", lineFree);
     set("Action_WriteMeter", mWriteReady && lineFree);
     set("Action_ProgFromBuf", mBuffer.filled);
@@ -577,8 +578,13 @@ void TMainForm::loadBuffer() {
                                                       "данные будут утеряны!\r\nПродолжить?")))
         return;
     const QString path = askBufferFile(false);
-    if (!path.isEmpty() && !mBuffer.load(path))
-        shellmessages::error(this, shellmessages::badFormatError());
+    if (path.isEmpty())
+        return;
+    const BufferLoad loaded = mBuffer.load(path);
+    if (!loaded.ok())
+        shellmessages::error(this, loaded.message(path));
+    else if (loaded.malformedLines > 0)
+        shellmessages::information(this, loaded.message(path));
 }
 
 bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
@@ -615,8 +621,7 @@ void TMainForm::addChildWindow(QWidget *child) {
                    std::max(360, mArea->height() * 4 / 5));
     window->show();
     // Whole within the area: its close button stays reachable.
-    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
-                 window->y());
+    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())), window->y());
 }
 
 void TMainForm::childActivated(QMdiSubWindow *window) {
@@ -682,7 +687,8 @@ void TMainForm::restorePlacement() {
 }
 
 void TMainForm::savePlacement() {
-    mSetup.store.setValue(kPlacementKey, u"Geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    mSetup.store.setValue(kPlacementKey, u"Geometry",
+                          QString::fromLatin1(saveGeometry().toBase64()));
     if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
         mSetup.store.setValue(kPlacementKey, u"Splitter",
                               QString::fromLatin1(splitter->saveState().toBase64()));

@@ -102,3 +102,41 @@ TEST(TextFileWrite, FailedWriteKeepsThePreviousFile) {
 }
 
 } // namespace
+
+// A damaged description is still read for what it holds, but says what is wrong with it, so that
+// a read through it can warn instead of listing unformatted values as if all were well.
+struct DamageCase {
+    const char *name;
+    QByteArray bytes;
+    QString damage; // the first line of damage(); empty: nothing wrong
+};
+
+class DescriptionDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DescriptionDamage, IsCountedAndNamed) {
+    const DamageCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zz.ini");
+    writeBytes(path, c.bytes);
+    const QString damage = MeterDescription(path).damage();
+    EXPECT_EQ(damage.section("\r\n", 0, 0), c.damage);
+    if (!c.damage.isEmpty())
+        EXPECT_TRUE(damage.endsWith("\r\n" + path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, DescriptionDamage,
+    ::testing::Values(
+        DamageCase{"Sound", "; comment\r\n[DATA]\r\nNAME=kx\r\n\r\n[INFO]\r\n1=IDPAS()\r\n", ""},
+        DamageCase{"Empty", "", "Описание типа счетчика пусто или не прочитано!"},
+        DamageCase{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\x01\xff", 11),
+                   "Описание типа счетчика пусто или не прочитано!"},
+        DamageCase{"JunkLines", "[DATA]\r\nNAME=kx\r\ngarbage\r\n=no key\r\n",
+                   "Строк неверного вида в описании типа счетчика: 2"},
+        DamageCase{"KeyBeforeTheFirstSection", "NAME=kx\r\n[DATA]\r\nA=1\r\n",
+                   "Строк неверного вида в описании типа счетчика: 1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DescriptionDamageMissing, AMissingDescriptionIsNotDamaged) {
+    EXPECT_EQ(MeterDescription("/nonexistent/zz.ini").damage(), QString());
+}

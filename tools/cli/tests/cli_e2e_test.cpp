@@ -2,8 +2,8 @@
 #include "clirunner.h"
 
 #include "common/cp1251.h"
-#include "metersim/paramtable.h"
 #include "common/description/cp1251file.h"
+#include "metersim/paramtable.h"
 #include "velkora/core/paramlist/paramlistfill.h"
 #include "velkora/core/report/kxrfile.h"
 
@@ -159,7 +159,7 @@ TEST(CliReadSome, ListsAnswersAndTheFailedRequestAndSaysSome) {
     const QJsonArray failures = object["failures"].toArray();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures[0]["request"].toString(), "ABCDE()");
-    EXPECT_EQ(failures[0]["reason"].toString(), "(ERR12");
+    EXPECT_EQ(failures[0]["reason"].toString(), "(ERR12)");
 }
 
 TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
@@ -177,9 +177,8 @@ TEST(CliReadSome, ReadsExactlyTheRequestsOfASelectionFileOfItsType) {
         addresses.append(line.toObject().value("address").toString());
     EXPECT_EQ(addresses, (QStringList{"TIME_", "SPEED"}));
 
-    const CliResult quick =
-        cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick", "--simulate",
-                 "kx410v6_3", "--json", "--quiet"});
+    const CliResult quick = cli.run({"read-some", "--selection", cli.path("monthly.smr"), "--quick",
+                                     "--simulate", "kx410v6_3", "--json", "--quiet"});
     ASSERT_EQ(quick.exitCode, 0) << quick.err.toStdString();
     QStringList quickAddresses;
     for (const QJsonValue &line :
@@ -229,7 +228,7 @@ TEST(CliWrite, TwoLinesOneRefusedAreBothListedAndTheOtherReadsBack) {
     EXPECT_EQ(write.exitCode, 6) << describe(write);
     EXPECT_EQ(write.out.toStdString(),
               "Программирование завершено!\nПринято параметров: 1\n\tTAVER(15)\n"
-              "Игнорировано параметров: 1\n\tПараметр\tОшибка\n\tSNUMB(1)\t(ERR13\n");
+              "Игнорировано параметров: 1\n\tПараметр\tОшибка\n\tSNUMB(1)\t(ERR13)\n");
     const CliResult back = cli.run({"read-some", "--port", meter.device, "TAVER()", "--json"});
     ASSERT_EQ(back.exitCode, 0) << describe(back);
     EXPECT_EQ(jsonOf(back)["lines"][0]["raw"].toString(), "15");

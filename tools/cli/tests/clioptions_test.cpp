@@ -181,10 +181,8 @@ TEST_P(CliLine, TimingCheckCodeAndParity) {
     SettingsStore store(folder.path());
     for (const Stored &value : c.stored)
         ASSERT_TRUE(store.setValue(value.key, value.name, value.value));
-    const ParsedCommandLine parsed =
-        parseCommandLine(QStringList{"velkora-cli", "read", "--port", "tcp://10.0.0.5:4001"} +
-                             c.arguments,
-                         store);
+    const ParsedCommandLine parsed = parseCommandLine(
+        QStringList{"velkora-cli", "read", "--port", "tcp://10.0.0.5:4001"} + c.arguments, store);
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     const LinkSettings &link = parsed.options->link;
     EXPECT_EQ(link.timing, c.timing);
@@ -209,18 +207,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 50, 300},
                  false,
                  false},
-        LineCase{"OpticalWithALead", {}, {"--optical", "--lead", "10"}, {10, 0, 20, 0}, false, false},
-        LineCase{"XorAndSoftParity", {}, {"--check", "xor", "--soft-parity"}, LineTiming(), true, true},
+        LineCase{
+            "OpticalWithALead", {}, {"--optical", "--lead", "10"}, {10, 0, 20, 0}, false, false},
+        LineCase{
+            "XorAndSoftParity", {}, {"--check", "xor", "--soft-parity"}, LineTiming(), true, true},
         LineCase{"GenericSpeaksXor", {}, {"--generic"}, LineTiming(), true, false},
-        LineCase{"GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), false, false}),
+        LineCase{
+            "GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CliParallel, EachProcessGetsTheRunsArgumentsWithItsOwnPort) {
     QTemporaryDir folder;
-    const ParsedCommandLine parsed = parseCommandLine(
-        {"velkora-cli", "read", "--port", "/dev/pts/1", "--json", "-port", "/dev/pts/2",
-         "--parallel=2", "--out-dir", "out"},
-        SettingsStore(folder.path()));
+    const ParsedCommandLine parsed =
+        parseCommandLine({"velkora-cli", "read", "--port", "/dev/pts/1", "--json", "-port",
+                          "/dev/pts/2", "--parallel=2", "--out-dir", "out"},
+                         SettingsStore(folder.path()));
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     EXPECT_EQ(parsed.options->parallel, 2);
     EXPECT_EQ(parallelrun::argumentsFor(*parsed.options, "/dev/pts/2"),

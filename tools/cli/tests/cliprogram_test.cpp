@@ -83,7 +83,7 @@ TEST(CliProgram, RefusedParameterIsListedWithExitCode6) {
     const CliResult write = cli.run({"program", "p.sav", "--port", meter.device, "--quiet"});
     EXPECT_EQ(write.exitCode, 6) << describe(write);
     EXPECT_TRUE(write.out.contains("Игнорировано параметров: 1\n\tПараметр\tОшибка\n"
-                                   "\tSPEED(06)\t(ERR15\n"))
+                                   "\tSPEED(06)\t(ERR15)\n"))
         << describe(write);
     EXPECT_EQ(meter.meter->values("SPEED"), QList<QByteArray>{"05"});
 }

@@ -15,13 +15,23 @@ QString CliRunner::home() {
     return qEnvironmentVariable("VELKORA_HOME");
 }
 
-CliResult CliRunner::run(const QStringList &arguments) const {
-    QProcess process;
+std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
+                                           const std::function<void(QProcess &)> &prepare) const {
+    auto process = std::make_unique<QProcess>();
+    if (prepare)
+        prepare(*process);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELKORA_SETTINGS", mSettings.path());
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(mWork.path());
-    process.start(home() + "/velkora-cli", arguments + QStringList{"--home", home()});
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(mWork.path());
+    process->start(home() + "/velkora-cli", arguments + QStringList{"--home", home()});
+    return process;
+}
+
+CliResult CliRunner::run(const QStringList &arguments,
+                         const std::function<void(QProcess &)> &prepare) const {
+    const std::unique_ptr<QProcess> started = start(arguments, prepare);
+    QProcess &process = *started;
     // A bound against a hang only; every run here ends in well under a second or two.
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -49,7 +59,8 @@ void CliRunner::write(const QString &name, const QByteArray &bytes) const {
     file.write(bytes);
 }
 
-MeterOnPty startMeter(const QString &type, const QString &faults, const QString &tablesFolder) {
+MeterOnPty startMeter(const QString &type, const QString &faults, const QString &tablesFolder,
+                      bool paced) {
     VirtualMeterOptions options;
     options.type = type;
     options.tablesFolder = tablesFolder;
@@ -57,6 +68,7 @@ MeterOnPty startMeter(const QString &type, const QString &faults, const QString 
     const auto plan = FaultPlan::parse(faults, &error);
     EXPECT_TRUE(plan.has_value()) << error.toStdString();
     options.config.faults = plan.value_or(FaultPlan());
+    options.config.pacing = paced;
     MeterOnPty out{std::make_unique<VirtualMeter>(options), {}};
     out.device = out.meter->start();
     EXPECT_FALSE(out.device.isEmpty()) << out.meter->error().toStdString();

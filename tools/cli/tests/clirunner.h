@@ -2,8 +2,10 @@
 
 #include "metersim/virtualmeter.h"
 
+#include <functional>
 #include <memory>
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,7 +23,12 @@ class CliRunner {
 public:
     CliRunner();
 
-    CliResult run(const QStringList &arguments) const;
+    // `prepare`, when given, sets the process up before it starts (where its output goes).
+    CliResult run(const QStringList &arguments,
+                  const std::function<void(QProcess &)> &prepare = {}) const;
+    // Starts velkora-cli as run() does and returns at once; the caller waits for or kills it.
+    std::unique_ptr<QProcess> start(const QStringList &arguments,
+                                    const std::function<void(QProcess &)> &prepare = {}) const;
     // A path in the working folder.
     QString path(const QString &name) const;
     QByteArray read(const QString &name) const;
@@ -34,13 +41,14 @@ private:
     QTemporaryDir mSettings;
 };
 
-// A virtual meter on a new pseudo-terminal, without pacing, for the length of a test.
+// A virtual meter on a new pseudo-terminal for the length of a test.
 struct MeterOnPty {
     std::unique_ptr<VirtualMeter> meter;
     QString device;
 };
+// `paced`: its bytes take their time at the line speed (a full read then lasts seconds).
 MeterOnPty startMeter(const QString &type, const QString &faults = {},
-                      const QString &tablesFolder = {});
+                      const QString &tablesFolder = {}, bool paced = false);
 
 // Pages of a PDF document written by the report engine.
 int pdfPageCount(const QByteArray &pdf);

@@ -2,11 +2,11 @@
 
 // The line model of the benchmarks: how long an exchange of meterlink.so with the paced virtual
 // meter on a pseudo-terminal takes. Every byte, the host's and the meter's, takes 10 bits at the
-// speed in force (the meter paces its own bytes and takes the host's as arrived only when their
-// line time has passed). Around each host frame the driver keeps RTS up `lead` before the first
-// byte and `trail` after the last; the meter's answer runs during the trail. Before a frame that
-// answers the meter the driver waits its reaction interval after the last byte received; the
-// meter waits its reaction time before each answer.
+// speed in force (the meter paces its own bytes and, with VirtualMeterOptions::pacedInput, takes
+// the host's as arrived only when their line time has passed). Around each host frame the driver
+// keeps RTS up `lead` before the first byte and `trail` after the last; the meter's answer runs
+// during the trail. Before a frame that answers the meter the driver waits its reaction interval
+// after the last byte received; the meter waits its reaction time before each answer.
 //
 // One round trip (a host frame of h bytes at speed s and the meter's answer of a bytes at speed
 // s2) takes   lead + max(trail, h*b(s) + Rm + a*b(s2))   and a host frame that answers the meter

@@ -62,6 +62,7 @@ void ListRead20(benchmark::State &state) {
     VirtualMeterOptions options;
     options.type = kType;
     options.config.pacing = true;
+    options.pacedInput = true;
     options.config.reactionMs = kReactionMs;
     VirtualMeter meter(options);
     const QString device = meter.start();

@@ -49,6 +49,7 @@ void PacedReadout(benchmark::State &state) {
     VirtualMeterOptions options;
     options.type = type;
     options.config.pacing = true;
+    options.pacedInput = true;
     options.config.reactionMs = MeterReactionMs;
     VirtualMeter meter(options);
     const QString device = meter.start();

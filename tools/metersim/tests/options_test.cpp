@@ -33,7 +33,7 @@ const OptionsCase optionsCases[] = {
     {"UnknownOption", {"--speed", "5"}, "Unknown option 'speed'."},
     {"StrayArgument", {"kx410v6_3"}, "unexpected arguments; see --help"},
     {"NetworkLineSoftParityReplay",
-     {"--tcp", "0", "--soft-parity", "--check", "xor", "--replay", "/tmp/t.txt"},
+     {"--tcp", "0", "--soft-parity", "--check", "xor", "--replay", "/tmp/t.txt", "--pace-host"},
      ""},
     {"TcpWithDevice", {"--tcp", "4059", "--device", "/dev/ttyUSB0"},
      "--tcp takes no --device or --link"},

@@ -56,7 +56,7 @@ std::optional<QString> ProgramEditor::open(const QString &type, const PageMaker 
     StreamResult<Layout> layout = loadLayout(data, mModules);
     if (!layout) {
         if (layout.error().kind == StreamError::Kind::ModulesNotLoaded)
-            return ModuleTable::loadFailureMessage();
+            return ModuleTable::loadFailureMessage(layout.error().detail);
         return programmessages::formNotLoaded();
     }
     mLayout = std::move(*layout);

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 bool DataBuffer::save(const QString &path) {
     if (!cp1251file::writeLines(path, QStringList{meterType} + lines))
         return false;
@@ -14,15 +16,56 @@ bool DataBuffer::save(const QString &path) {
     return true;
 }
 
-bool DataBuffer::load(const QString &path) {
-    auto read = cp1251file::readLines(path);
-    if (!read || read->isEmpty())
-        return false;
-    meterType = read->takeFirst();
+QString BufferLoad::message(const QString &path) const {
+    QString reason;
+    switch (status) {
+    case Status::Loaded:
+        if (malformedLines == 0)
+            return {};
+        return QStringLiteral("Строк неверного вида в файле данных: ") +
+               QString::number(malformedLines) + QStringLiteral("\r\n") + path;
+    case Status::Unreadable:
+        reason = file.error == FileResult::Error::Missing
+                     ? QStringLiteral("Файл не найден!")
+                     : QStringLiteral("Файл не прочитан: ") + file.describe();
+        break;
+    case Status::NoAnswerLines:
+        reason = QStringLiteral("В файле нет ни одной строки данных счетчика!");
+        break;
+    }
+    return QStringLiteral("ERR520\r\nОшибочный формат данных!\r\n") + path +
+           QStringLiteral("\r\n") + reason;
+}
+
+bool DataBuffer::isAnswerLine(const QString &line) {
+    static const QRegularExpression form(
+        QStringLiteral("^[^()\\x00-\\x1f]*\\([^\\x00-\\x1f]*\\)$"));
+    return form.match(line).hasMatch();
+}
+
+BufferLoad DataBuffer::load(const QString &path) {
+    BufferLoad result;
+    auto read = cp1251file::readLines(path, &result.file);
+    if (!read) {
+        result.status = BufferLoad::Status::Unreadable;
+        return result;
+    }
+    if (read->isEmpty()) {
+        result.status = BufferLoad::Status::NoAnswerLines;
+        return result;
+    }
+    const QString type = read->takeFirst();
+    const auto answers = std::count_if(read->cbegin(), read->cend(), &DataBuffer::isAnswerLine);
+    if (answers == 0) {
+        result.status = BufferLoad::Status::NoAnswerLines;
+        return result;
+    }
+    result.malformedLines = int(read->size() - answers);
+    meterType = type;
     lines = *read;
     filled = true;
     modified = false;
-    return true;
+    return result;
 }
 
 QString DataBuffer::identifier(const QString &home) const {

@@ -4,7 +4,26 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/safefile.h"
+
 class MeterDescription;
+
+// What loading a buffer file found.
+struct BufferLoad {
+    enum class Status {
+        Loaded,        // the buffer holds the file's type and lines
+        Unreadable,    // missing, not a regular file, too large or unreadable (see `file`)
+        NoAnswerLines, // empty, or not one line of the form ADDR(value): nothing was loaded
+    };
+    Status status = Status::Loaded;
+    FileResult file;        // why the file could not be read (Unreadable)
+    int malformedLines = 0; // Loaded: lines kept although they are not ADDR(value) or (value)
+
+    bool ok() const { return status == Status::Loaded; }
+    // The coded message for a buffer that was not loaded ("ERR520" with the path and the
+    // reason), or the warning for one loaded with lines of wrong construction; empty otherwise.
+    QString message(const QString &path) const;
+};
 
 // The data buffer of the main window: the raw answer lines of the last full read or loaded
 // buffer file, the meter type they belong to, and whether they are there and not yet saved.
@@ -18,9 +37,15 @@ public:
     // A buffer file (Windows-1251, CR LF): the meter type, then the lines. Clears `modified` on
     // success; false, with nothing changed, when the file cannot be written.
     bool save(const QString &path);
-    // Replaces lines and type from a buffer file, sets `filled` and clears `modified`; false,
-    // with nothing changed, when the file cannot be read or is empty.
-    bool load(const QString &path);
+    // Replaces lines and type from a buffer file, sets `filled` and clears `modified`. Nothing
+    // changes unless the result is ok(): a file that cannot be read, or holds no answer line, is
+    // refused. Lines of wrong construction (a file cut mid-line, junk after the type) are kept,
+    // so that nothing the file held is lost, and counted.
+    BufferLoad load(const QString &path);
+
+    // Whether `line` has the form of a meter's answer line: ADDR(value) or (value), the address
+    // without brackets, no control character.
+    static bool isAnswerLine(const QString &line);
 
     // The meter's identifier in the buffer (the value of the address the description's `IDEN`
     // names), empty when the buffer has none.

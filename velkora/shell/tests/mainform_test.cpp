@@ -1,10 +1,10 @@
 #include "common/pathci.h"
-#include "shelltesting.h"
+#include "common/settingskeys.h"
 #include "meterlink/meterlink.h"
+#include "shelltesting.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
-#include "common/settingskeys.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
@@ -42,7 +42,8 @@ public:
     }
     void portDestroy() override { calls.append(QStringLiteral("destroy")); }
     // A list read is accepted and then waits for its events.
-    bool sendAutoReadSomeData(const QStringList &, const QByteArray &, const QByteArray &) override {
+    bool sendAutoReadSomeData(const QStringList &, const QByteArray &,
+                              const QByteArray &) override {
         return true;
     }
 
@@ -330,7 +331,9 @@ TEST_F(MainWindow, EmptyBufferFileIsRefusedAndLosesNothing) {
     chooseFile(savePath("empty.buf"), nullptr, [&] { answerMessage(&error); });
     main->loadBuffer();
     QApplication::processEvents();
-    EXPECT_EQ(error, QStringLiteral("ERR520\r\nОшибочный формат данных!"));
+    EXPECT_EQ(error, QStringLiteral("ERR520\r\nОшибочный формат данных!\r\n") +
+                         savePath("empty.buf") +
+                         QStringLiteral("\r\nВ файле нет ни одной строки данных счетчика!"));
     EXPECT_EQ(main->buffer().lines, QStringList{QStringLiteral("A(1)")});
 }
 

@@ -78,6 +78,7 @@ void ModuleTable::freeAll() {
         mModules.pop_back();
 }
 
-QString ModuleTable::loadFailureMessage() {
-    return u"ERR330\r\nНевозможно загрузить компоненты!"_s;
+QString ModuleTable::loadFailureMessage(const QString &modules) {
+    const QString message = u"ERR330\r\nНевозможно загрузить компоненты!"_s;
+    return modules.isEmpty() ? message : message + u"\r\n"_s + modules;
 }

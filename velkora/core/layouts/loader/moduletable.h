@@ -73,8 +73,9 @@ public:
     // Frees the modules from the last loaded to the first.
     void freeAll();
 
-    // The message that the builders show when a load fails.
-    static QString loadFailureMessage();
+    // The message that the builders show when a load fails, naming the modules (failures()
+    // joined) when given.
+    static QString loadFailureMessage(const QString &modules = {});
 
 private:
     bool loadModule(const QString &fileName);

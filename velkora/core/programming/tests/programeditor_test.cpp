@@ -265,7 +265,9 @@ TEST_F(OwnLayout, MissingModuleGivesErr330) {
                               "  DLLName.Strings = (\n    'tleabsent.dll')\nend\n")));
     const std::optional<QString> failure = mEditor.open("own");
     ASSERT_TRUE(failure);
-    EXPECT_EQ(*failure, ModuleTable::loadFailureMessage());
+    EXPECT_TRUE(failure->startsWith(
+        QStringLiteral("ERR330\r\nНевозможно загрузить компоненты!\r\ntleabsent.dll: ")))
+        << failure->toStdString();
 }
 
 TEST_F(OwnLayout, MissingLayoutGivesErr410WithItsPath) {

@@ -252,9 +252,10 @@ QString ReportBuildError::message() const {
     case Code::LayoutMissing:
         return u"ERR310\r\nФайл конфигурации отчета не найден!\r\n"_s + path;
     case Code::LayoutFormat:
-        return u"ERR320\r\nНеверный формат файла конфигурации!"_s;
+        return u"ERR320\r\nНеверный формат файла конфигурации!\r\n"_s + path +
+               (detail.isEmpty() ? QString() : u"\r\n"_s + detail);
     case Code::ModulesNotLoaded:
-        return u"ERR330\r\nНевозможно загрузить компоненты!"_s;
+        return ModuleTable::loadFailureMessage(detail);
     case Code::Cancelled:
         break;
     }

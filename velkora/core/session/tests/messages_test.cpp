@@ -1,5 +1,6 @@
 // The coded messages of the exchange, the monitor's byte display and the detail dump.
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/session/failureline.h"
 #include "velkora/core/session/hexdump.h"
 #include "velkora/core/session/monitorcodec.h"
 
@@ -141,3 +142,30 @@ TEST(MonitorCodec, OnlyTheFirstNulBecomes0xFF) {
 }
 
 } // namespace
+
+// Failure lines of the driver as the result windows and the command line show them.
+struct FailureCase {
+    const char *name;
+    QString line;
+    QString request;
+    QString reason;
+};
+
+class FailureLineParse : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureLineParse, SplitsAtTheFirstSeparatorAndClosesTheMetersBracket) {
+    const FailureCase &c = GetParam();
+    const FailureLine line = FailureLine::parse(c.line);
+    EXPECT_EQ(line.request, c.request);
+    EXPECT_EQ(line.reason, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, FailureLineParse,
+    ::testing::Values(FailureCase{"MeterError", "TAVER(15)~~~(ERR12", "TAVER(15)", "(ERR12)"},
+                      FailureCase{"AlreadyClosed", "TAVER(15)~~~(ERR12)", "TAVER(15)", "(ERR12)"},
+                      FailureCase{"NoDescription", "TIME_()~~~<Нет описания>", "TIME_()",
+                                  "<Нет описания>"},
+                      FailureCase{"SeparatorInTheReason", "A()~~~(x~~~y", "A()", "(x~~~y)"},
+                      FailureCase{"NoSeparator", "TIME_()", "TIME_()", ""}),
+    [](const auto &info) { return std::string(info.param.name); });

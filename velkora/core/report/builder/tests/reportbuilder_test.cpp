@@ -313,8 +313,9 @@ TEST_F(Builder, AModuleThatCannotBeLoadedGivesERR330AndNoReport) {
     home.writeLayout(kType, reportLayout({"П"}, label(""), "TLEBroken", "tlebroken.dll"));
     const auto result = build({});
     EXPECT_EQ(errorOf(result), ReportBuildError::Code::ModulesNotLoaded);
-    EXPECT_EQ(std::get<ReportBuildError>(result).message(),
-              "ERR330\r\nНевозможно загрузить компоненты!");
+    EXPECT_TRUE(std::get<ReportBuildError>(result).message().startsWith(
+        "ERR330\r\nНевозможно загрузить компоненты!\r\ntlebroken.dll: "))
+        << std::get<ReportBuildError>(result).message().toStdString();
     EXPECT_FALSE(host.waitShown);
 }
 
@@ -335,8 +336,10 @@ TEST_F(Builder, ADamagedLayoutGivesERR320) {
     file.close();
     const auto result = build({});
     EXPECT_EQ(errorOf(result), ReportBuildError::Code::LayoutFormat);
-    EXPECT_EQ(std::get<ReportBuildError>(result).message(),
-              "ERR320\r\nНеверный формат файла конфигурации!");
+    EXPECT_TRUE(std::get<ReportBuildError>(result).message().startsWith(
+        "ERR320\r\nНеверный формат файла конфигурации!\r\n" + home.path() +
+        "/Config/kxtest.rep\r\n"))
+        << std::get<ReportBuildError>(result).message().toStdString();
     EXPECT_FALSE(host.waitShown);
     EXPECT_EQ(host.progress.back(), 0);
 }
