@@ -1,8 +1,8 @@
 // Ident.so: the identification dialog the program shows before an exchange (device identifier)
 // or a new window (meter type).
 #include "common/moduleversion.h"
-#include "tidentform.h"
 #include "sysmods/contract/sysmodexports.h"
+#include "tidentform.h"
 
 #include <QApplication>
 
@@ -13,8 +13,11 @@ SYSMOD_EXPORT qint16 IdentExecute(const QString &caption, const QString &prompt,
     const auto dialogMode =
         mode == TIdentForm::TypeChoice ? TIdentForm::TypeChoice : TIdentForm::IdentifierEntry;
     TIdentForm dialog(dialogMode, QApplication::activeWindow());
-    if (dialogMode == TIdentForm::TypeChoice)
+    // In a type choice the result passed in names the type to offer first (the type just read).
+    if (dialogMode == TIdentForm::TypeChoice) {
         dialog.listTypes(fileMask);
+        dialog.preselect(result);
+    }
     dialog.setWindowTitle(caption);
     dialog.setPrompt(prompt);
     if (dialog.exec() != QDialog::Accepted)

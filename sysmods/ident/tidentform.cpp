@@ -27,8 +27,8 @@ int historyLimit(const SettingsStore &store) {
 
 TIdentForm::TIdentForm(Mode mode, QWidget *parent)
     : QDialog(parent), mMode(mode),
-      mPrompt(new QLabel(QStringLiteral("Ввод идентификатора"), this)), mIdent(new TIECombo(this)),
-      mType(new QComboBox(this)) {
+      mPrompt(new QLabel(QStringLiteral("Ввод идентификатора"), this)), mNote(new QLabel(this)),
+      mIdent(new TIECombo(this)), mType(new QComboBox(this)) {
     setObjectName(QStringLiteral("IdentForm"));
     setWindowTitle(QStringLiteral("Идентификатор счетчика"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -36,6 +36,9 @@ TIdentForm::TIdentForm(Mode mode, QWidget *parent)
     mPrompt->setObjectName(QStringLiteral("IdentLabel"));
     mIdent->setObjectName(QStringLiteral("IdentCombo"));
     mType->setObjectName(QStringLiteral("TypeCombo"));
+    mNote->setObjectName(QStringLiteral("IdentNoteLabel"));
+    mNote->setWordWrap(true);
+    mNote->hide();
 
     auto *buttons = new QDialogButtonBox(this);
     mOk = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
@@ -57,6 +60,7 @@ TIdentForm::TIdentForm(Mode mode, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mPrompt);
     layout->addLayout(place);
+    layout->addWidget(mNote);
     layout->addWidget(buttons);
     if (mode == TypeChoice) {
         mOk->setEnabled(false);
@@ -93,11 +97,41 @@ void TIdentForm::listTypes(const QString &mask) {
     });
     mType->addItems(names);
     mType->setCurrentIndex(-1);
+    mFolder = dir.path();
+    mPattern = pattern;
+    if (names.isEmpty())
+        showNote(QStringLiteral("В папке %1 нет ни одного файла «%2»: выбрать не из чего.")
+                     .arg(QDir::toNativeSeparators(mFolder), mPattern));
+}
+
+void TIdentForm::preselect(const QString &type) {
+    if (type.isEmpty() || mType->count() == 0)
+        return;
+    const int index = mType->findText(type, Qt::MatchFixedString);
+    if (index >= 0) {
+        mType->setCurrentIndex(index);
+        return;
+    }
+    QString file = mPattern;
+    file.replace(QLatin1Char('*'), type);
+    showNote(QStringLiteral("Для типа %1 нет файла «%2» в папке %3.")
+                 .arg(type, file, QDir::toNativeSeparators(mFolder)));
+}
+
+void TIdentForm::showNote(const QString &text) {
+    mNote->setText(text);
+    mNote->show();
+    // Room for the note: the dialog grows to a readable width and the lines it needs.
+    mNote->setMinimumWidth(320);
+    resize(sizeHint().expandedTo(size()));
 }
 
 void TIdentForm::showEvent(QShowEvent *event) {
     readHistory();
     QDialog::showEvent(event);
+    // The list takes the keyboard: Up and Down choose, F4 and Alt+Down open it.
+    if (mMode == TypeChoice)
+        mType->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TIdentForm::readHistory() {

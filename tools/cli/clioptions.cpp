@@ -116,6 +116,11 @@ struct Options {
         QStringLiteral("pace"),
         QStringLiteral("--simulate: the virtual meter's bytes take their time at the line speed "
                        "(10 bits a character), as on a real line.")};
+    QCommandLineOption state{
+        QStringLiteral("state"),
+        QStringLiteral("--simulate: the virtual meter keeps its written values and clock in this "
+                       "file between runs."),
+        QStringLiteral("file")};
     QCommandLineOption quick{QStringLiteral("quick"),
                              QStringLiteral("read-some: a quick read, each request a sign-on "
                                             "and read frame of its own.")};
@@ -151,11 +156,11 @@ struct Options {
     }
 
     QList<QCommandLineOption> all() const {
-        return {port,    portsFile, simulate,      speed,    fixedSpeed, check,     rts,
-                id,      password,  answerTimeout, json,     buffer,     report,    out,
-                outDir,  trace,     quiet,         home,     reportTime, selection, pace,
-                quick,   lead,      trail,         reaction, speedDelay, optical,   softParity,
-                generic, parallel,  oneOfSeveral};
+        return {port,       portsFile, simulate,      speed,       fixedSpeed, check,      rts,
+                id,         password,  answerTimeout, json,        buffer,     report,     out,
+                outDir,     trace,     quiet,         home,        reportTime, selection,  pace,
+                quick,      state,     lead,          trail,       reaction,   speedDelay, optical,
+                softParity, generic,   parallel,      oneOfSeveral};
     }
 };
 
@@ -386,6 +391,9 @@ private:
         opts.simulatePaced = p.isSet(o.pace);
         if (opts.simulatePaced && opts.simulateType.isEmpty())
             return fail(QStringLiteral("--pace goes with --simulate"));
+        opts.simulateState = p.value(o.state);
+        if (!opts.simulateState.isEmpty() && opts.simulateType.isEmpty())
+            return fail(QStringLiteral("--state goes with --simulate"));
         if (!opts.simulateType.isEmpty() && !opts.ports.isEmpty())
             return fail(QStringLiteral("give --port (or --ports-file) or --simulate, not both"));
         if (opts.simulateType.isEmpty() && opts.ports.isEmpty()) {

@@ -31,6 +31,7 @@ struct CliOptions {
     QStringList ports;          // one meter per port, read in turn
     QString simulateType;       // a virtual meter of this type instead of ports
     bool simulatePaced = false; // --pace: its bytes take their time at the line speed
+    QString simulateState;      // --state: the virtual meter's values kept in this file
     LinkSettings link;
     QStringList requests; // read-some: requests; write, program: request lines with values
     QString programFile;  // program: the program file (.sav)

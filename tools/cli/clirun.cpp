@@ -92,6 +92,7 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
                                                  : iec::CheckCode::Crc;
     meter.config.pacing = options.simulatePaced;
     meter.softParity = options.link.softParity;
+    meter.stateFile = options.simulateState;
     auto virtualMeter = std::make_unique<VirtualMeter>(meter);
     *device = virtualMeter->start();
     if (device->isEmpty()) {

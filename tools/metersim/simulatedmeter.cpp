@@ -98,9 +98,11 @@ MeterError SimulatedMeter::write(QByteArrayView dataSet, qint64 nowUs) {
     } else if (next.size() != row->values.size()) {
         return MeterError::BadValue;
     }
-    for (const QByteArray &value : std::as_const(next))
+    for (QByteArray &value : next) {
         if (!valuerules::accepts(mTable, *row, value))
             return MeterError::BadValue;
+        value = valuerules::kept(*row, value);
+    }
     store(row->address, next);
     return MeterError::None;
 }

@@ -1,5 +1,7 @@
 #include "metersim/valuerules.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <optional>
 
@@ -76,6 +78,9 @@ bool clockCorrection(QByteArrayView value, QByteArrayView sample) {
     return signedShape && seconds && std::abs(*seconds) <= (digits == 1 ? 9 : 30);
 }
 
+// The tariff codes of a schedule point: 0 (no tariff) and the four tariffs of the shipped types.
+constexpr int HighestTariff = 4;
+
 bool schedulePoint(QByteArrayView value) {
     // hh:mm, or hh:mm:t with the tariff in one or two digits.
     const QList<QByteArray> fields = value.toByteArray().split(':');
@@ -83,22 +88,39 @@ bool schedulePoint(QByteArrayView value) {
         return false;
     if (!digitsIn(fields[0], 2, 0, 23) || !digitsIn(fields[1], 2, 0, 59))
         return false;
-    return fields.size() == 2 || (fields[2].size() <= 2 && digitsIn(fields[2], 0, 0, 99));
+    return fields.size() == 2 ||
+           (fields[2].size() <= 2 && digitsIn(fields[2], 0, 0, HighestTariff));
+}
+
+// A day of the year: a day the month has (29 February too, as in a leap year).
+bool dayOfYear(int day, int month) {
+    return QDate(2000, month, day).isValid();
 }
 
 bool seasonProgram(QByteArrayView value, QByteArrayView sample) {
-    // dd-mm and one schedule number per day type; 00-00 for a program that is not set.
+    // dd-mm and one schedule number per day type (00: none); 00-00 for a program that is not set.
     const qsizetype count = QByteArray(sample.toByteArray()).count('-') + 1;
-    return twoDigitFields(value, '-', count, [](qsizetype i, int v) {
-        return i == 0 ? v <= 31 : i == 1 ? v <= 12 : v <= 36;
-    });
+    const QList<QByteArray> fields = value.toByteArray().split('-');
+    const bool notSet = fields.size() > 2 && fields[0] == "00" && fields[1] == "00";
+    return twoDigitFields(value, '-', count, [](qsizetype i, int v) { return i < 2 || v <= 36; }) &&
+           (notSet || dayOfYear(fields[0].toInt(), fields[1].toInt()));
 }
 
 bool exceptionalDay(QByteArrayView value) {
-    // dd.mm.gg: day, month and schedule; 00.00.00 for an empty cell.
-    return twoDigitFields(value, '.', 3, [](qsizetype i, int v) {
-        return i == 0 ? v <= 31 : i == 1 ? v <= 12 : v <= 36;
-    });
+    // dd.mm.gg: a day of the year and the schedule 01..36; 00.00.00 for an empty cell.
+    if (value == "00.00.00")
+        return true;
+    const QList<QByteArray> fields = value.toByteArray().split('.');
+    return twoDigitFields(value, '.', 3,
+                          [](qsizetype i, int v) { return i < 2 || (v >= 1 && v <= 36); }) &&
+           dayOfYear(fields[0].toInt(), fields[1].toInt());
+}
+
+// INDIC: frame time (4 bits), automatic frame change (1 bit), digits after the point (3 bits,
+// 0..3).
+bool displayMode(QByteArrayView value) {
+    return value.size() <= 3 && digitsIn(value, 0, 0, 255) &&
+           (value.toByteArray().toInt() & 7) <= 3;
 }
 
 bool commaNumbers(QByteArrayView value, qsizetype count, int high) {
@@ -144,7 +166,9 @@ bool accepts(const ParamTable &table, const ParamRow &row, QByteArrayView value)
         return value.size() <= 2 && digitsIn(value, 0, 0, 11);
     if (a.startsWith("GROU"))
         return textOf(value, 0, 16, false);
-    if (a == "CONDI" || a == "INDIC" || a == "INMOD")
+    if (a == "INDIC")
+        return displayMode(value);
+    if (a == "CONDI" || a == "INMOD")
         return value.size() <= 3 && digitsIn(value, 0, 0, 255);
     if (a == "TELEM")
         return value.size() <= 5 && digitsIn(value, 0, 0, 65535);
@@ -157,6 +181,19 @@ bool accepts(const ParamTable &table, const ParamRow &row, QByteArrayView value)
     if (a == "EXDAY")
         return exceptionalDay(value);
     return sameShape(value, sample);
+}
+
+QByteArray kept(const ParamRow &row, QByteArrayView value) {
+    // A schedule point's tariff code in the width of the meter's own points: the KX220M meters
+    // keep one digit, the kx410 meters two, whatever width the host wrote.
+    const QByteArray sample = sampleOf(row).toByteArray();
+    const QByteArray text = value.toByteArray();
+    if (!row.address.startsWith("GRF") || text.count(':') != 2 || sample.count(':') != 2)
+        return text;
+    const qsizetype colon = text.lastIndexOf(':');
+    const qsizetype width = sample.size() - sample.lastIndexOf(':') - 1;
+    return text.first(colon + 1) +
+           QByteArray::number(text.mid(colon + 1).toInt()).rightJustified(width, '0');
 }
 
 } // namespace valuerules

@@ -4,6 +4,9 @@
 
 #include "common/cp1251.h"
 #include "common/description/meterdescription.h"
+#include "common/rudatetime.h"
+#include "common/settingskeys.h"
+#include "meterlink/meterlink.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/databuffer.h"
@@ -18,6 +21,7 @@
 #include "velkora/exchange/tprogrepform.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -31,6 +35,21 @@ namespace {
 
 // The status bar panel of hints and short notes.
 constexpr int kHintPanel = 5;
+// The monitor's OEM view, chosen in its pop-up menu ("0"/"1" in Velkora\Options\Config).
+constexpr auto kMonitorOem = u"MonitorOem";
+
+// The line settings a port refused, as the monitor names them; empty when none.
+QString refusedSettingsText(int refused) {
+    const std::pair<int, const char16_t *> names[] = {
+        {RsSpeed, u"скорость"},  {RsDataBits, u"7 бит данных"},
+        {RsParity, u"четность"}, {RsStopBits, u"стоп-биты"},
+        {RsRts, u"RTS"},         {RsDtr, u"DTR"}};
+    QStringList refusedNames;
+    for (const auto &[bit, name] : names)
+        if (refused & bit)
+            refusedNames.append(QString::fromUtf16(name));
+    return refusedNames.join(QStringLiteral(", "));
+}
 
 // The active child window of the main window as a source of the kind `Source`, or null.
 template <typename Source> Source *activeSource(QMdiArea *area) {
@@ -61,6 +80,12 @@ ExchangeWindows::ExchangeWindows(ExchangeHost &host, ExchangeSession &session, Q
         connect(item, &QAction::toggled, this, &ExchangeWindows::setMonitorChosen);
     connect(mMonitor, &TMonitorPanel::saveRequested, this, &ExchangeWindows::saveMonitor);
     connect(mMonitor, &TMonitorPanel::detailRequested, this, &ExchangeWindows::showMonitorDetail);
+    mMonitor->setOemView(mHost.settings().text(settingskeys::kConfig, kMonitorOem) == u"1");
+    connect(mMonitor, &TMonitorPanel::oemViewChosen, this, [this](bool on) {
+        mHost.settings().setValue(settingskeys::kConfig, kMonitorOem,
+                                  on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    mRefused = [] { return int(PortRefusedSettings()); };
     observeSession();
 }
 
@@ -82,8 +107,7 @@ void ExchangeWindows::observeSession() {
     connect(s, &ExchangeSession::fullReadDone, this, &ExchangeWindows::fullReadDone);
     connect(s, &ExchangeSession::programmingDone, this, &ExchangeWindows::programmingDone);
     connect(s, &ExchangeSession::informationDone, this, &ExchangeWindows::showInformation);
-    connect(s, &ExchangeSession::collectorProgrammed, this,
-            &ExchangeWindows::collectorProgrammed);
+    connect(s, &ExchangeSession::collectorProgrammed, this, &ExchangeWindows::collectorProgrammed);
     connect(s, &ExchangeSession::rawAnswer, this, &ExchangeWindows::rawAnswer);
     connect(s, &ExchangeSession::listReadDone, this,
             [this](const QStringList &answers, const QString &configuration,
@@ -106,6 +130,10 @@ void ExchangeWindows::observeSession() {
                     mPlugin.dataBuffer(text, failures);
             });
     connect(s, &ExchangeSession::portOpenResult, this, [this](int code) {
+        if (code == 0)
+            // RTS and DTR are driven right after the open is reported: asked once that is done.
+            QMetaObject::invokeMethod(this, &ExchangeWindows::noteRefusedSettings,
+                                      Qt::QueuedConnection);
         if (mPort)
             code == 0 ? mPort->portReady() : mPort->portFailure(code);
     });
@@ -217,7 +245,6 @@ void ExchangeWindows::program(const QStringList &requests) {
 }
 
 void ExchangeWindows::information() {
-    mMonitor->clearText();
     mSession.information();
 }
 
@@ -227,7 +254,27 @@ void ExchangeWindows::begun(const QString &action) {
     openControlWindow(action, exchangemessages::kStatusExchange);
     if (mHost.exchangeOptions().monitor || mMonitor->isVisible())
         showMonitor();
-    mMonitor->clearText();
+    // The earlier exchanges stay above a line naming this one; its frames are followed as they
+    // come (the user may stop following with the button).
+    const QDateTime now = QDateTime::currentDateTime();
+    mMonitor->addNote(QStringLiteral("---- ") + rudatetime::shortDate(now.date()) +
+                      QLatin1Char(' ') + rudatetime::longTime(now.time()) + QLatin1Char(' ') +
+                      action + QStringLiteral(" ----"));
+    mMonitor->setFollowMode(true);
+}
+
+void ExchangeWindows::noteRefusedSettings() {
+    const int bits = mRefused ? mRefused() : 0;
+    const QString refused = refusedSettingsText(bits);
+    if (refused.isEmpty())
+        return;
+    QString note = QStringLiteral("Порт ") + (mPort ? mPort->portName() : QString()) +
+                   QStringLiteral(" не принял настройки: ") + refused + QLatin1Char('.');
+    // A meter speaks 7 data bits with even parity: behind a converter that keeps 8N1 it
+    // cannot be understood.
+    if (bits & (RsDataBits | RsParity))
+        note += QStringLiteral(" Счетчик (7 бит, четность) через такой порт может не отвечать.");
+    mMonitor->addNote(note);
 }
 
 void ExchangeWindows::showMonitor() {
@@ -304,6 +351,8 @@ void ExchangeWindows::showProgress(qint64 done, qint64 total) {
         return;
     bar->setRange(0, 100);
     bar->setValue(total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0);
+    // The status bar's bar shows only while there is progress to show.
+    bar->setVisible(total > 0);
 }
 
 void ExchangeWindows::completed() {
@@ -317,6 +366,11 @@ void ExchangeWindows::completed() {
 }
 
 void ExchangeWindows::fullReadDone() {
+    // A damaged description still lists the values, less formatted: the user is told why.
+    const QString damage =
+        MeterDescription::ofType(mHost.home(), mHost.dataBuffer().meterType).damage();
+    if (!damage.isEmpty())
+        mHost.informationBox(damage);
     const ExchangeOptions options = mHost.exchangeOptions();
     if (!options.reportAfterRead)
         return;

@@ -62,8 +62,8 @@ public:
     void showPortConfig();
 
     // The meter commands.
-    void readMeter();          // "&все" (F5)
-    void readSelection();      // "&Выборочно" (F6): the active selective-read window's selection
+    void readMeter();     // "&все" (F5)
+    void readSelection(); // "&Выборочно" (F6): the active selective-read window's selection
     void quickReadSelection(); // "Быстрое чтение": the same selection, frame by frame
     void writeMeter();         // "&Записать" (F7): the active programming window's requests
     void information();        // "Информация..." (F10)
@@ -80,6 +80,11 @@ public:
     // "Сохранить как..." and "Подробно..." of the monitor's pop-up menu.
     void saveMonitor();
     void showMonitorDetail(const QByteArray &bytes);
+
+    // The line settings the open port refused (MeterlinkRefusedSetting bits); the driver's
+    // PortRefusedSettings unless a test gives its own.
+    using RefusedSettings = std::function<int()>;
+    void setRefusedSettingsSource(RefusedSettings source) { mRefused = std::move(source); }
 
     void setDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
     void setResultViews(ResultViews views) { mViews = std::move(views); }
@@ -108,6 +113,8 @@ private:
     void observeSession();
     void begun(const QString &action);
     void showMonitor();
+    // After a port opened: the settings it refused as a line in the monitor.
+    void noteRefusedSettings();
     void lineTraffic(const QByteArray &text, bool sent);
     void speedChanged(int index);
     void startFailed(const QString &message);
@@ -129,6 +136,7 @@ private:
     QPointer<TControlForm> mControl;
     std::unique_ptr<PortControl> mPort;
     DialogRunner mRunDialog;
+    RefusedSettings mRefused;
     ResultViews mViews;
     PluginReceivers mPlugin;
 };

@@ -1,9 +1,10 @@
 // The main window's side of the exchange monitor: its font from the options, saving its text and
 // the detail view of a selection.
 #include "common/pathci.h"
-#include "velkora/exchange/exchangehost.h"
+#include "common/safefile.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/hexdump.h"
+#include "velkora/exchange/exchangehost.h"
 #include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/tmonitorpanel.h"
 
@@ -15,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSaveFile>
 
 void ExchangeWindows::setMonitorFontName(const QString &name) {
     QFont font = mMonitor->textView()->font();
@@ -46,9 +46,11 @@ void ExchangeWindows::saveMonitor() {
     const QString path = dialog.selectedFiles().constFirst();
     if (QFileInfo::exists(path) && !mHost.questionBox(exchangemessages::overwriteQuestion(path)))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(mMonitor->bytes()) < 0 || !file.commit())
-        mHost.errorBox(QStringLiteral("Невозможно записать файл!\r\n") + path);
+    // A full disk or a failing write keeps the file that was there.
+    const FileResult written = writeFileAtomically(path, mMonitor->bytes());
+    if (!written.ok())
+        mHost.errorBox(QStringLiteral("Невозможно записать файл!\r\n") + path +
+                       QStringLiteral("\r\n") + written.describe());
 }
 
 void ExchangeWindows::showMonitorDetail(const QByteArray &bytes) {
@@ -67,6 +69,10 @@ void ExchangeWindows::showMonitorDetail(const QByteArray &bytes) {
     if (QMdiArea *area = mHost.clientArea()) {
         QMdiSubWindow *child = area->addSubWindow(detail);
         child->setAttribute(Qt::WA_DeleteOnClose);
+        // Its columns and caption whole, within the client area.
+        const QSize wanted = child->sizeHint();
+        const QSize room = area->viewport()->size();
+        child->resize(room.isEmpty() ? wanted : wanted.boundedTo(room));
     }
     detail->show();
 }

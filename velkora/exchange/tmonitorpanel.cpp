@@ -1,8 +1,10 @@
 #include "velkora/exchange/tmonitorpanel.h"
 
-#include "velkora/core/session/monitorcodec.h"
+#include "common/cp1251.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -67,9 +72,9 @@ TMonitorPanel::TMonitorPanel(QWidget *parent) : QWidget(parent) {
     mText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: black; }"));
-    QFont terminal(QStringLiteral("Terminal"));
-    terminal.setPixelSize(16);
-    setTextFont(terminal);
+    QFont font = fallbackFont();
+    font.setPixelSize(16);
+    setTextFont(font);
     // The selection stays visible while the search edit has the focus.
     QPalette palette = mText->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -154,6 +159,18 @@ void TMonitorPanel::createMenu() {
     mMenu->addSeparator();
     mDetail = mMenu->addAction(QStringLiteral("Подробно..."), this,
                                [this] { Q_EMIT detailRequested(selectedBytes()); });
+    mMenu->addSeparator();
+    // The terminal manner of the first monitor, for those used to it.
+    mOem = mMenu->addAction(QStringLiteral("Символы OEM (866)"));
+    mOem->setObjectName(QStringLiteral("MonitorOemItem"));
+    mOem->setCheckable(true);
+    connect(mOem, &QAction::triggered, this, [this](bool on) {
+        setOemView(on);
+        Q_EMIT oemViewChosen(on);
+    });
+    // The text of earlier exchanges stays until the user clears it.
+    QAction *clear = mMenu->addAction(QStringLiteral("Очистить"), this, &TMonitorPanel::clearText);
+    clear->setObjectName(QStringLiteral("MonitorClearItem"));
     connect(mMenu, &QMenu::aboutToShow, this, &TMonitorPanel::updateMenu);
     mText->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mText, &QWidget::customContextMenuRequested, this,
@@ -190,9 +207,20 @@ bool TMonitorPanel::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QFont TMonitorPanel::fallbackFont() {
+    // The face the system's fixed font resolves to here, not a generic alias ("monospace").
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont resolved = fixed;
+    resolved.setFamilies({QFontInfo(fixed).family()});
+    return resolved;
+}
+
 void TMonitorPanel::setTextFont(const QFont &font) {
     QFont shown = font;
-    // The terminal font is not on every system: a fixed-pitch face stands in for it.
+    // A font named by older settings ("Terminal") is not on every system: the system's fixed
+    // pitch face stands in for it, in the chosen size.
+    if (!QFontDatabase::hasFamily(font.family()))
+        shown.setFamilies({fallbackFont().family()});
     shown.setStyleHint(QFont::TypeWriter);
     shown.setFixedPitch(true);
     mText->setFont(shown);
@@ -206,53 +234,62 @@ void TMonitorPanel::showEnd() {
     mText->ensureCursorVisible();
 }
 
-void TMonitorPanel::appendAtEnd(const QString &text) {
+void TMonitorPanel::appendBytes(QByteArrayView bytes) {
+    const MonitorText::Change change = mContent.append(bytes);
     QTextCursor cursor(mText->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    if (change.removeChars > 0) {
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(change.removeChars));
+        cursor.removeSelectedText();
+    }
+    cursor.insertText(change.text);
+    if (mFollow)
+        showEnd();
 }
 
 void TMonitorPanel::transmit(const QByteArray &frame) {
     show();
     mTransmitPending = true;
-    mEndsWithCr = false;
-    QString line = QStringLiteral(">") +
-                   monitorcodec::toDisplay(monitorcodec::transmitBytes(frame)) + QLatin1Char('\n');
     // Each frame begins a line of its own.
-    const QString current = mText->document()->lastBlock().text();
-    if (!current.isEmpty())
-        line.prepend(QLatin1Char('\n'));
-    appendAtEnd(line);
-    if (mFollow)
-        showEnd();
+    QByteArray line =
+        mContent.endsInsideLine() ? QByteArrayLiteral("\r\n>") : QByteArrayLiteral(">");
+    line += frame;
+    line += "\r\n";
+    appendBytes(line);
 }
 
 void TMonitorPanel::receive(const QByteArray &chunk) {
     show();
-    QString shown;
     if (mTransmitPending) {
         mTransmitPending = false;
-        shown = QStringLiteral("<");
+        appendBytes(QByteArrayLiteral("<") + chunk);
+    } else {
+        appendBytes(chunk);
     }
-    QByteArray bytes = chunk;
-    // A CR LF split between two chunks is still one line break.
-    if (mEndsWithCr && bytes.startsWith('\n')) {
-        QTextCursor cr(mText->document());
-        cr.movePosition(QTextCursor::End);
-        cr.deletePreviousChar();
-        bytes.prepend('\r');
-    }
-    mEndsWithCr = bytes.endsWith('\r');
-    shown += monitorcodec::toDisplay(bytes);
-    appendAtEnd(shown);
-    if (mFollow)
-        showEnd();
+}
+
+void TMonitorPanel::addNote(const QString &line) {
+    // A note between a frame and its answer leaves the answer its mark.
+    QByteArray bytes = mContent.endsInsideLine() ? QByteArrayLiteral("\r\n") : QByteArray();
+    bytes += cp1251::encodeOrReplace(line);
+    bytes += "\r\n";
+    appendBytes(bytes);
 }
 
 void TMonitorPanel::clearText() {
     mText->clear();
+    mContent.clear();
     mTransmitPending = false;
-    mEndsWithCr = false;
+}
+
+void TMonitorPanel::setOemView(bool on) {
+    mOem->setChecked(on);
+    const auto view = on ? MonitorText::View::Oem : MonitorText::View::Readable;
+    if (view == mContent.view())
+        return;
+    mText->setPlainText(mContent.setView(view));
+    if (mFollow)
+        showEnd();
 }
 
 QString TMonitorPanel::text() const {
@@ -260,11 +297,12 @@ QString TMonitorPanel::text() const {
 }
 
 QByteArray TMonitorPanel::bytes() const {
-    return monitorcodec::toBytes(mText->toPlainText());
+    return mContent.bytes();
 }
 
 QByteArray TMonitorPanel::selectedBytes() const {
-    return monitorcodec::toBytes(mText->textCursor().selectedText());
+    const QTextCursor cursor = mText->textCursor();
+    return mContent.bytesOf(cursor.selectionStart(), cursor.selectionEnd());
 }
 
 bool TMonitorPanel::search() {
@@ -278,6 +316,8 @@ bool TMonitorPanel::search() {
         return false;
     mText->setFocus();
     mText->setTextCursor(found);
+    // The match with the lines around it.
+    mText->centerCursor();
     return true;
 }
 
@@ -341,5 +381,25 @@ TMonitorDetailForm::TMonitorDetailForm(const QString &dump, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mText);
-    resize(620, 300);
+    resize(sizeHint());
+}
+
+QSize TMonitorDetailForm::sizeHint() const {
+    constexpr int kMaxRows = 24;
+    // A whole row: the offset up to the first tab stop, then the bytes and their characters.
+    const QString fullRow = QStringLiteral("00 ").repeated(16) + QStringLiteral("- ") +
+                            QStringLiteral("    ") + QString(16, QLatin1Char('W'));
+    const QFontMetrics text(mText->font());
+    const int tabStop = int(std::ceil(mText->tabStopDistance()));
+    const int margins =
+        2 * (mText->frameWidth() + int(std::ceil(mText->document()->documentMargin())));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int rowWidth = std::max(tabStop, text.horizontalAdvance(QStringLiteral("0000 "))) +
+                         text.horizontalAdvance(fullRow) + margins + scrollBar;
+    // The caption with the title bar's icon and buttons beside it.
+    QFont bold = font();
+    bold.setBold(true);
+    const int captionWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
+    const int rows = std::clamp(mText->document()->blockCount(), 4, kMaxRows);
+    return {std::max(rowWidth, captionWidth), rows * text.lineSpacing() + margins + scrollBar};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "velkora/exchange/monitortext.h"
+
 #include <QByteArray>
+#include <QFont>
 #include <QWidget>
 
 class QFrame;
@@ -13,26 +16,39 @@ class QToolButton;
 
 // The exchange monitor, a panel at the right edge of the main window: every frame sent as a line
 // beginning with ">", every chunk received appended after "<", with search, follow mode and a
-// pop-up menu. The panel hides and shows itself with its splitter; saving and the detail view
-// are the main window's (signals).
+// pop-up menu. It keeps the exact bytes and shows them as Windows-1251 text with control bytes
+// by name, or in the OEM view (MonitorText). The text of earlier exchanges stays, each after a
+// line naming it, until the user clears it. The panel hides and shows itself with its splitter;
+// saving and the detail view are the main window's (signals).
 class TMonitorPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 179;
     static constexpr int kMaxWidth = 400;
+    // The monitor's font when the chosen one is not on this system.
+    static QFont fallbackFont();
 
     explicit TMonitorPanel(QWidget *parent = nullptr);
 
     // A frame just written (event 100) and a chunk just received (event 110).
     void transmit(const QByteArray &frame);
     void receive(const QByteArray &chunk);
+    // A line of the monitor's own (the exchange beginning, a note on the port), in a line of its
+    // own; it does not show the panel.
+    void addNote(const QString &line);
+    // "Очистить": forgets every byte.
     void clearText();
+    // The font, or the fallback when its family is not on this system.
     void setTextFont(const QFont &font);
 
-    // The text as the monitor shows it, and its bytes (line breaks as CR LF).
+    // The text as the monitor shows it, and the exact bytes behind all of it or the selection.
     QString text() const;
     QByteArray bytes() const;
     QByteArray selectedBytes() const;
+
+    // The OEM view instead of the readable one; viewChanged() tells when the user switches.
+    bool oemView() const { return mContent.view() == MonitorText::View::Oem; }
+    void setOemView(bool on);
 
     // Searches forward from the end of the selection (from the start when nothing is selected),
     // letters in any case; a match is selected and the monitor gets the focus. False when the
@@ -51,6 +67,7 @@ public:
 Q_SIGNALS:
     void saveRequested();
     void detailRequested(const QByteArray &bytes);
+    void oemViewChosen(bool on);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,7 +76,7 @@ private:
     void createToolPanel();
     void createMenu();
     void layoutToolPanel();
-    void appendAtEnd(const QString &text);
+    void appendBytes(QByteArrayView bytes);
     void showEnd();
     void hideHint();
     void hintTick();
@@ -79,9 +96,10 @@ private:
     QMenu *mMenu = nullptr;
     QAction *mCopy = nullptr;
     QAction *mDetail = nullptr;
+    QAction *mOem = nullptr;
+    MonitorText mContent;
     bool mFollow = false;
     bool mTransmitPending = false;
-    bool mEndsWithCr = false; // the last chunk ended with CR: a LF first in the next one pairs it
 };
 
 // The detail window of monitor data: a child window of the main window with the hexadecimal dump
@@ -91,6 +109,9 @@ class TMonitorDetailForm : public QWidget {
 public:
     TMonitorDetailForm(const QString &dump, QWidget *parent = nullptr);
     QPlainTextEdit *detailText() const { return mText; }
+    // Wide enough for a whole row of the dump and for the caption, high enough for the rows up
+    // to a screenful.
+    QSize sizeHint() const override;
 
 private:
     QPlainTextEdit *mText;

@@ -1,5 +1,7 @@
 #include "velkora/exchange/tprogrepform.h"
 
+#include "velkora/core/session/failureline.h"
+
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,8 +9,6 @@
 #include <QTableWidget>
 
 namespace {
-
-const QString kSeparator = QStringLiteral("~~~");
 
 QLabel *countLabel(const char *name, int count, QWidget *parent) {
     auto *label = new QLabel(QString::number(count), parent);
@@ -48,12 +48,9 @@ TProgRepForm::TProgRepForm(int sent, const QStringList &failures, QWidget *paren
     mErrorList->horizontalHeader()->setStretchLastSection(true);
     mErrorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < failures.size(); ++row) {
-        const QString &line = failures[row];
-        const qsizetype at = line.indexOf(kSeparator);
-        const QString parameter = at < 0 ? line : line.left(at);
-        const QString reason = at < 0 ? QString() : line.mid(at + kSeparator.size());
-        mErrorList->setItem(row, 0, new QTableWidgetItem(parameter));
-        mErrorList->setItem(row, 1, new QTableWidgetItem(reason));
+        const FailureLine line = FailureLine::parse(failures[row]);
+        mErrorList->setItem(row, 0, new QTableWidgetItem(line.request));
+        mErrorList->setItem(row, 1, new QTableWidgetItem(line.reason));
     }
     mErrorList->hide();
 

@@ -152,7 +152,8 @@ TProgramForm *ProgramWindows::openProgram(const QString &type, const QStringList
 }
 
 void ProgramWindows::newProgram() {
-    QString type;
+    // The type just read is offered first.
+    QString type = mHost.dataBuffer().meterType;
     const QString mask =
         pathci::resolve(mHost.home(), QStringLiteral("Config")) + QStringLiteral("/*.mtr");
     if (!mHost.systemModules().identExecute(QStringLiteral("Тип счетчика"),

@@ -1,8 +1,8 @@
 #include "velkora/shell/shellstart.h"
 
 #include "common/qttranslations.h"
-#include "setup/core/firststart.h"
 #include "common/settingskeys.h"
+#include "setup/core/firststart.h"
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/options/serialports.h"
 #include "velkora/core/session/exchangedriver.h"
@@ -59,6 +59,9 @@ QString homeFolder(const StartOptions &options) {
 int runShell(const StartOptions &options) {
     QApplication::setWindowIcon(programIcon());
     installQtRussianTranslations();
+    // A damaged settings file is moved aside before anything reads it; the main window says so
+    // once it is shown.
+    SettingsStore::user().check(settingskeys::kVelkora);
 
     // The first start of a user of a shared installation makes the user's settings (home
     // folder, built-in administrator, default user) as the setup wizard does.
@@ -92,9 +95,12 @@ int runShell(const StartOptions &options) {
     }
     TConfigForm config(store, sinkOf(main, setup.driver), &main);
     main.setConfigForm(&config);
-    // The port settings: the stored port is opened, or the system's ports are searched.
-    main.exchange().createPortConfig(systemSerialPorts());
+    // The port settings: the stored port is opened, or the system's ports are searched. The main
+    // window is shown first: a message about the port does not hold it back.
     main.show();
+    main.exchange().createPortConfig(systemSerialPorts());
+    QTimer::singleShot(0, &main,
+                       [&main] { main.showSettingsProblems(SettingsStore::takeProblems()); });
     if (options.measureStartup) {
         QTimer::singleShot(0, &main, [&] {
             std::printf("start to main window: %lld ms\n",

@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -406,6 +407,18 @@ bool TMainForm::questionBox(const QString &text) {
     return shellmessages::question(this, text);
 }
 
+void TMainForm::showSettingsProblems(const QList<SettingsProblem> &problems) {
+    const QString text = shellmessages::settingsProblems(problems);
+    if (text.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velkora"), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("SettingsProblemBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 bool TMainForm::event(QEvent *event) {
     if (event->type() == QEvent::StatusTip) {
         setStatusText(HintPanel, static_cast<QStatusTipEvent *>(event)->tip());
@@ -588,6 +601,9 @@ void TMainForm::loadBuffer() {
 }
 
 bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
+    // The type just read is offered first.
+    if (metertypename::isPlain(mBuffer.meterType))
+        type = mBuffer.meterType;
     return mSystem->identExecute(QStringLiteral("Тип счетчика"),
                                  QStringLiteral("Выберите тип счетчика"), mask, 2, type);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/settingsstore.h"
-#include "velkora/exchange/exchangehost.h"
 #include "velkora/core/session/databuffer.h"
+#include "velkora/exchange/exchangehost.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tsplashform.h"
 
@@ -106,6 +106,10 @@ public:
     void errorBox(const QString &text) override;
     void informationBox(const QString &text) override;
     bool questionBox(const QString &text) override;
+
+    // The settings problems met at start, in a message box that does not hold up the program
+    // (the main window is in use while it is shown). Nothing when there are none.
+    void showSettingsProblems(const QList<SettingsProblem> &problems);
 
     // Shell commands.
     void saveBuffer();

@@ -3,10 +3,12 @@
 #include "common/settingsstore.h"
 #include "sysmods/contract/sysmodexports.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -172,16 +174,94 @@ TEST_F(IdentModule, TypeChoiceWithoutMatchesOffersNothingAndCancelKeepsResult) {
     QTemporaryDir home;
     QString result = QStringLiteral("unchanged");
     int items = -1;
+    QString note;
     bool ok = true;
     const qint16 accepted =
         execute(2, home.path() + QStringLiteral("/*.mtr"), result, [&](QDialog *dialog) {
             items = combo(dialog, "TypeCombo")->count();
             ok = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"))->isEnabled();
+            QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("IdentNoteLabel"));
+            note = label && label->isVisible() ? label->text() : QString();
         });
     EXPECT_EQ(items, 0);
     EXPECT_FALSE(ok);
     EXPECT_EQ(accepted, 0);
     EXPECT_EQ(result, QStringLiteral("unchanged"));
+    // The empty list says why.
+    EXPECT_TRUE(note.contains(QStringLiteral("нет ни одного файла «*.mtr»"))) << note.toStdString();
+}
+
+// A folder with two description files, for the choices below.
+class IdentTypeChoice : public IdentModule {
+protected:
+    void SetUp() override {
+        IdentModule::SetUp();
+        for (const char *file : {"kx410v6_3.ini", "KX220Mv02.ini"}) {
+            QFile f(mHome.filePath(QString::fromLatin1(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    qint16 choose(QString &result, std::function<void(QDialog *)> user) {
+        return execute(2, mHome.path() + QStringLiteral("/*.ini"), result, std::move(user));
+    }
+    static QString noteOf(QDialog *dialog) {
+        QLabel *note = dialog->findChild<QLabel *>(QStringLiteral("IdentNoteLabel"));
+        return note && note->isVisible() ? note->text() : QString();
+    }
+
+    QTemporaryDir mHome;
+};
+
+TEST_F(IdentTypeChoice, TheListHasTheKeyboardDownChoosesAndF4OpensIt) {
+    QString result;
+    QWidget *focused = nullptr;
+    bool popupShown = false;
+    const qint16 accepted = choose(result, [&](QDialog *dialog) {
+        QComboBox *type = combo(dialog, "TypeCombo");
+        focused = dialog->focusWidget();
+        QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClick(type, Qt::Key_Up);
+        QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClick(type, Qt::Key_F4);
+        popupShown = type->view()->isVisible();
+        type->hidePopup();
+        clickOk(dialog);
+    });
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("TypeCombo"));
+    EXPECT_TRUE(popupShown);
+    EXPECT_EQ(accepted, -1);
+    EXPECT_EQ(result, QStringLiteral("kx410v6_3"));
+}
+
+TEST_F(IdentTypeChoice, TheTypeJustReadIsChosenFirst) {
+    QString result = QStringLiteral("KX410V6_3"); // as the meter signed on
+    bool ok = false;
+    QString note;
+    const qint16 accepted = choose(result, [&](QDialog *dialog) {
+        ok = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"))->isEnabled();
+        note = noteOf(dialog);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(note.isEmpty());
+    EXPECT_EQ(accepted, -1);
+    EXPECT_EQ(result, QStringLiteral("kx410v6_3"));
+}
+
+TEST_F(IdentTypeChoice, ATypeWithoutItsFileIsNamedAndNothingChosen) {
+    QString result = QStringLiteral("KX220Mv04");
+    bool ok = true;
+    QString note;
+    const qint16 accepted = choose(result, [&](QDialog *dialog) {
+        ok = dialog->findChild<QPushButton *>(QStringLiteral("OkBtn"))->isEnabled();
+        note = noteOf(dialog);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(note.contains(QStringLiteral("KX220Mv04.ini"))) << note.toStdString();
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(result, QStringLiteral("KX220Mv04"));
 }
 
 } // namespace

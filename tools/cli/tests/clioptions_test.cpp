@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"write", "--port", "p", "--password", "日本", "TIME_(12:00:00)"},
                   "Windows-1251"},
         UsageCase{"PaceWithoutSimulation", {"read", "--port", "p", "--pace"}, "--pace"},
+        UsageCase{
+            "StateWithoutSimulation", {"read", "--port", "p", "--state", "s.json"}, "--state"},
         UsageCase{"SelectionWithAnotherCommand",
                   {"read", "--port", "p", "--selection", "x.smr"},
                   "--selection"},

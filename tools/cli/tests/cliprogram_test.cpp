@@ -12,6 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,44 @@ TEST(CliProgram, MeterFallingSilentSaysWhichParametersWentIn) {
         << describe(write);
 }
 
+// Raw values per address of the answer lines of a program file or of `read --json`.
+using RawValues = QMap<QString, QStringList>;
+
+RawValues programmeOf(const QStringList &fileLines, const QStringList &stems) {
+    RawValues values;
+    for (const QString &line : fileLines.mid(fileLines.indexOf("-@-") + 1)) {
+        const QString address = line.left(line.indexOf('('));
+        if (std::any_of(stems.cbegin(), stems.cend(),
+                        [&](const QString &stem) { return address.startsWith(stem); }))
+            values[address].append(line.mid(address.size() + 1).chopped(1));
+    }
+    return values;
+}
+
+TEST(CliProgram, WholeTariffProgrammeGoesInAndAReadShowsIt) {
+    const MeterOnPty meter = startMeter("kx410v6_3");
+    CliRunner cli;
+    const QString programme = QStringLiteral(VELKORA_TARIFF_FIXTURE);
+    const CliResult write = cli.run({"program", programme, "--port", meter.device, "--json"});
+    ASSERT_EQ(write.exitCode, 0) << describe(write);
+    const QJsonObject json = QJsonDocument::fromJson(write.out.toUtf8()).object();
+    EXPECT_EQ(json["accepted"].toArray().size(), 36 * 8 + 12 + 32 + 1);
+    EXPECT_TRUE(json["refused"].toArray().isEmpty());
+
+    const CliResult read = cli.run({"read", "--port", meter.device, "--json", "--quiet"});
+    ASSERT_EQ(read.exitCode, 0) << describe(read);
+    const QStringList stems{"GRF", "SESON", "EXDAY", "CONDI"};
+    const RawValues sent =
+        programmeOf(cp1251file::readLines(programme).value_or(QStringList()), stems);
+    RawValues back;
+    for (const QJsonValue &line :
+         QJsonDocument::fromJson(read.out.toUtf8()).object()["lines"].toArray())
+        if (sent.contains(line["address"].toString()))
+            back[line["address"].toString()].append(line["raw"].toString());
+    ASSERT_EQ(sent.size(), 36 + 3);
+    EXPECT_EQ(back, sent);
+}
+
 struct BadProgramCase {
     const char *name;
     QByteArray file;
@@ -129,6 +170,8 @@ const BadProgramCase kBadPrograms[] = {
     {"ValueTheElementRefuses", "kx410v6_3\r\nLECheckBox10\r\n-@-\r\nFCCUR(0)\r\n",
      "Значение параметра выходит за пределы допустимых значений!"},
     {"NothingTicked", "kx410v6_3\r\n-@-\r\nFCCUR(0025)\r\n", "nothing to write"},
+    {"ScheduleValuesTheElementRefuses", "kx410v6_3\r\nLECheckBox25\r\n-@-\r\nGRF01(25:61:01)\r\n",
+     "Неверный формат параметра!"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CliBadProgram, testing::ValuesIn(kBadPrograms),

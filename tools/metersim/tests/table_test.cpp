@@ -171,4 +171,29 @@ TEST_F(StateFileTest, ForeignOrDamagedStateIsRefusedAndChangesNothing) {
     EXPECT_EQ(meter.values("TIME_", 0)->first(), "23:59:30");
 }
 
+TEST_F(StateFileTest, StateWithAValueTheMeterCannotTakeIsRefusedAndChangesNothing) {
+    const ParamTable shipped = loadTable(shippedFolder(), QStringLiteral("kx410v6_3"));
+    SimulatedMeter meter(shipped, 0);
+    meter.startSession();
+    ASSERT_EQ(meter.write("EXDAY(25.12.05)", 0), MeterError::None);
+    ASSERT_EQ(meter.write("CONDI(03)", 0), MeterError::None);
+    ASSERT_EQ(StateFile(path()).save(meter, 0), QString());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    for (const auto &[from, to] : {std::pair{"25.12.05", "31.02.05"}, {"\"03\"", "\"3a\""}}) {
+        QByteArray damaged = saved;
+        damaged.replace(from, to);
+        ASSERT_NE(damaged, saved);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        SimulatedMeter restored(shipped, 0);
+        EXPECT_NE(StateFile(path()).load(restored, 0), QString()) << to;
+        EXPECT_EQ(restored.values("EXDAY", 0)->first(), "01.01.03") << to;
+        EXPECT_EQ(restored.values("CONDI", 0)->first(), "05") << to;
+    }
+}
+
 } // namespace

@@ -64,6 +64,19 @@ const WriteCase kCases[] = {
     {"ScheduleAllPoints", "KX220Mv02",
      "GRF03(00:00:1)(07:00:2)(23:00:1)(23:00:1)(23:00:1)(23:00:1)(23:00:1)(23:00:1)", true},
     {"ScheduleTooFewPoints", "KX220Mv02", "GRF03(00:00:1)(07:00:2)", false},
+    {"SchedulePointHour25", "kx410v6_3", "GRF04(25:00:01)", false},
+    {"SchedulePointMinute61", "kx410v6_3", "GRF04(23:61:01)", false},
+    {"SchedulePointTariffBeyondFour", "kx410v6_3", "GRF04(06:00:05)", false},
+    {"SchedulePointTariffThreeDigits", "KX220Mv03", "GRF04(06:00:001)", false},
+    {"SeasonOn31February", "kx410v8_4", "SESON(31-02-01-01-01-01-01-01-01)", false},
+    {"SeasonInMonthZero", "kx410v8_4", "SESON(05-00-01-01-01-01-01-01-01)", false},
+    {"SeasonScheduleBeyond36", "KX220Mv04", "SESON(01-04-37-01-01-01-01-01-01)", false},
+    {"SeasonMissingDayType", "KX220Mv04", "SESON(01-04-01-01-01-01-01-01)", false},
+    {"ExceptionalDay31February", "kx410v6_3", "EXDAY(31.02.01)", false},
+    {"ExceptionalDayScheduleZero", "kx410v6_3", "EXDAY(25.12.00)", false},
+    {"ExceptionalDaySchedule37", "KX220Mv02", "EXDAY(25.12.37)", false},
+    {"DisplayModeFourDigits", "KX220Mv03", "INDIC(180)", false},
+    {"DisplayModeThreeDigits", "KX220Mv04", "INDIC(179)", true},
     {"ValueNotOfTheShape", "kx410v6_3", "TIME_(noon)", false},
 };
 
@@ -85,6 +98,39 @@ TEST(MultiValueParameter, SingleWritesFillPositionsInTurnInEachSession) {
     ASSERT_EQ(meter.write("EXDAY(25.12.05)", 0), MeterError::None);
     EXPECT_EQ(meter.values("EXDAY", 0)->first(), "25.12.05");
 }
+
+struct PositionCase {
+    const char *name;
+    const char *type;
+    const char *dataSet; // one value of a multi-value parameter
+    const char *kept;    // the first position afterwards
+};
+
+class OnePosition : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(OnePosition, IsKeptAsTheMeterSendsIt) {
+    const PositionCase &c = GetParam();
+    SimulatedMeter meter(loadTable(shippedFolder(), QString::fromLatin1(c.type)), 0);
+    meter.startSession();
+    const auto request = DataSet::parse(c.dataSet);
+    ASSERT_EQ(meter.write(c.dataSet, 0), MeterError::None);
+    EXPECT_EQ(meter.values(request->address, 0)->first(), c.kept);
+}
+
+const PositionCase kPositions[] = {
+    {"TwoDigitTariffOnAOneDigitMeter", "KX220Mv02", "GRF05(06:30:03)", "06:30:3"},
+    {"OneDigitTariffOnATwoDigitMeter", "kx410v8_4", "GRF05(06:30:3)", "06:30:03"},
+    {"NoTariff", "KX220Mv04", "GRF36(23:00:00)", "23:00:0"},
+    {"LeapDay", "kx410v6_3", "EXDAY(29.02.36)", "29.02.36"},
+    {"EmptyDay", "KX220Mv03", "EXDAY(00.00.00)", "00.00.00"},
+    {"SeasonNotSet", "KX220Mv03", "SESON(00-00-00-00-00-00-00-00-00)",
+     "00-00-00-00-00-00-00-00-00"},
+    {"SeasonFrom1April", "kx410v6_3", "SESON(01-04-01-01-02-02-02-02-36)",
+     "01-04-01-01-02-02-02-02-36"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, OnePosition, ::testing::ValuesIn(kPositions),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MultiValueParameter, PositionsBeyondTheLastAreRefused) {
     SimulatedMeter meter(loadTable(shippedFolder(), QStringLiteral("kx410v6_3")), 0);

@@ -24,9 +24,11 @@ struct ProgramOptions {
     bool closeWindows = true;
     bool selectBase = true;
     QString password = QStringLiteral("503218"); // Passw: the meter password by default
-    QString monitorFont = QStringLiteral("Terminal");
+    // A monospaced face of the platform's font packages; the monitor falls back to the system's
+    // fixed-pitch font when the named one is missing.
+    QString monitorFont = QStringLiteral("DejaVu Sans Mono");
     int monitorSize = 12;
-    QString baseName; // BaseNameD
+    QString baseName;      // BaseNameD
     bool bcc = true;       // CSCode 0 (BCC) or 1 (CRC)
     bool rtsDirect = true; // RTS 0 (direct) or 1 (inverse)
 

@@ -18,13 +18,17 @@ programRequests(const QString &home, const QString &path, ModuleTable &modules) 
     ProgramEditor editor(home, modules, 0);
     if (std::optional<QString> failure = editor.open(content->type))
         return ProgramRequestsError{*failure};
+    ElementMessages messages;
     editor.fill(content->lines);
+    // An element that refuses a value of the file keeps its earlier values; writing those
+    // instead of the file's would overwrite the meter with what nobody asked for.
+    if (!messages.texts().isEmpty())
+        return ProgramRequestsError{messages.texts().join(QStringLiteral("\r\n"))};
     editor.tickByNames(content->tickNames);
     ProgramRequests requests{content->type, {}, {}};
     for (const QString &name : content->tickNames)
         if (!editor.box(name))
             requests.unknownNames.append(name);
-    ElementMessages messages;
     ProgramEditor::Gathering gathering = editor.gather(false);
     if (!gathering.ok) {
         if (!gathering.message.isEmpty())

@@ -17,7 +17,8 @@ struct ProgramRequests {
 };
 
 // Why a program file gives no requests: the coded message (ERR140 and ERR520 for no program
-// file, ERR410, ERR330, Err420, Err430) or the message of the element that refused its value.
+// file, ERR410, ERR330, Err420, Err430) or the messages of the elements that refused a value of
+// the file (filling) or their input (gathering).
 struct ProgramRequestsError {
     QString message;
 };

@@ -5,19 +5,19 @@
 //   velkora-exchange-screenshots HOME OUTPUT_FOLDER
 #include "shotsession.h"
 #include "velkora/exchange/exchangewindows.h"
-#include "velkora/selection/tsomeform.h"
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
 #include "velkora/exchange/tprogrepform.h"
+#include "velkora/selection/tsomeform.h"
 #include "velkora/shell/tmainform.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -125,8 +125,7 @@ int main(int argc, char **argv) {
     // F6: the selection window of the type with its first rows checked, then its answers in the
     // parameter list window.
     main.closeAll();
-    auto *selection =
-        new TSomeForm(main.home(), QStringLiteral("kx410v6_3"), {});
+    auto *selection = new TSomeForm(main.home(), QStringLiteral("kx410v6_3"), {});
     main.clientArea()->addSubWindow(selection)->show();
     main.clientArea()->setActiveSubWindow(main.clientArea()->subWindowList().constLast());
     const QList<QCheckBox *> boxes = selection->findChildren<QCheckBox *>();

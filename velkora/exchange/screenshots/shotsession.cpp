@@ -1,10 +1,10 @@
 #include "shotsession.h"
 
 #include "common/settingskeys.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/serialports.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/exchange/exchangewindows.h"
-#include "velkora/core/options/portsettings.h"
 
 #include <QDir>
 #include <QTest>
@@ -12,7 +12,7 @@
 #include <cstdio>
 
 ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options &options,
-                         QSize size) {
+                         QSize size, bool pacedMeter) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s\n", usage);
         return;
@@ -26,7 +26,9 @@ ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options
         mStore->setValue(settingskeys::kConfig, QString::fromUtf16(name),
                          QString::fromUtf16(value));
 
-    mMeter = std::make_unique<VirtualMeter>(VirtualMeterOptions{});
+    VirtualMeterOptions meter;
+    meter.config.pacing = pacedMeter;
+    mMeter = std::make_unique<VirtualMeter>(meter);
     const QString device = mMeter->start();
     if (device.isEmpty()) {
         std::fprintf(stderr, "no virtual meter: %s\n", qPrintable(mMeter->error()));
@@ -35,8 +37,8 @@ ShotSession::ShotSession(int argc, char **argv, const char *usage, const Options
     PortSettings::saveDevice(*mStore, device);
 
     mData = std::make_unique<TDataMain>();
-    auto main = std::make_unique<TMainForm>(mData.get(),
-                                            ShellSetup{mHome, 0, *mStore, std::make_shared<ExchangeDriver>()});
+    auto main = std::make_unique<TMainForm>(
+        mData.get(), ShellSetup{mHome, 0, *mStore, std::make_shared<ExchangeDriver>()});
     if (!main->start())
         return;
     mMain = std::move(main);

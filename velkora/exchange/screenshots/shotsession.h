@@ -23,7 +23,10 @@ public:
     using Options = std::vector<std::pair<const char16_t *, const char16_t *>>;
 
     // argv: the program, HOME, OUTPUT_FOLDER. On failure ok() is false and the reason is printed.
-    ShotSession(int argc, char **argv, const char *usage, const Options &options, QSize size);
+    // `pacedMeter`: the meter's bytes take their time at the line speed, as a real meter's do
+    // (a full read lasts seconds).
+    ShotSession(int argc, char **argv, const char *usage, const Options &options, QSize size,
+                bool pacedMeter = false);
     ~ShotSession();
 
     bool ok() const { return mMain != nullptr; }

@@ -182,7 +182,8 @@ TEST_F(Dispatch, ProgrammingResultCountsAcceptedAndIgnoredDataSets) {
         QTableWidget *grid = report.errorList();
         ASSERT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("PAR3(1)"));
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("(ERR13"));
+        // The meter's answer as it was, its bracket closed.
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("(ERR13)"));
         EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("PAR7(1)"));
         // Split at the first separator only.
         EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("<Нет описания>~~~x"));
@@ -378,7 +379,12 @@ TEST_F(Dispatch, CountersAndMonitorFollowTheFrames) {
     EXPECT_EQ(control->findChild<QLabel *>(QStringLiteral("CountLabel"))->text(), u"16");
     EXPECT_EQ(control->findChild<QLabel *>(QStringLiteral("ActionLabel"))->text(),
               QStringLiteral("Считывание всех параметров..."));
-    EXPECT_EQ(mExchange->monitor()->text(), QStringLiteral(">/?!\n\n</KXM5kx410v6_3\n"));
+    // Below a line naming the exchange.
+    const QStringList lines = mExchange->monitor()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("---- "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Считывание всех параметров...")));
+    EXPECT_EQ(lines.mid(1).join(QLatin1Char('\n')), QStringLiteral(">/?!\n\n</KXM5kx410v6_3\n"));
 
     // With the monitor item off the frames are not shown.
     mHost->monitorMenuItem()->setChecked(false);

@@ -2,12 +2,18 @@
 // pop-up menu, saving and the detail view.
 #include "exchangetesting.h"
 
+#include "meterlink/meterlink.h"
+#include "velkora/core/options/programoptions.h"
+#include "velkora/exchange/portcontrol.h"
 #include "velkora/exchange/tmonitorpanel.h"
+#include "velkora/exchange/tportconfigform.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTimer>
@@ -80,23 +87,87 @@ TEST_F(Monitor, FramesBeginTheirOwnLineAndChunksFollowTheMark) {
     mMonitor->transmit("\x01"
                        "B0\x03q");
     EXPECT_TRUE(mMonitor->isVisible());
-    EXPECT_EQ(mMonitor->text(), QStringLiteral(">☺R1☻TIME_()♥♣\n<☻TIME_(12:30:00)♥•\n>☺B0♥q\n"));
+    EXPECT_EQ(mMonitor->text(), QStringLiteral("><SOH>R1<STX>TIME_()<ETX><ENQ>\n"
+                                               "<<STX>TIME_(12:30:00)<ETX><BEL>\n"
+                                               "><SOH>B0<ETX>q\n"));
+    EXPECT_EQ(mMonitor->bytes(), QByteArray(">\x01R1\x02TIME_()\x03\x05\r\n"
+                                            "<\x02TIME_(12:30:00)\x03\x07\r\n"
+                                            ">\x01"
+                                            "B0\x03q\r\n"));
 }
 
-TEST_F(Monitor, ACheckByteOfZeroShowsAs0xFF) {
-    mMonitor->transmit(QByteArray("\x01"
-                                  "B0\x03\x00",
-                                  5));
-    EXPECT_EQ(mMonitor->bytes(), QByteArray(">\x01"
-                                            "B0\x03\xFF\r\n",
-                                            8));
+// The received chunks of a row, shown in both views; whatever the view, the monitor's bytes, the
+// bytes of the whole selection (saving, the detail view) are exactly the chunks.
+struct ShownCase {
+    const char *name;
+    QList<QByteArray> chunks;
+    QString readable;
+    QString oem;
+};
+
+class MonitorView : public Monitor, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(MonitorView, ShowsTheBytesAndKeepsThemExact) {
+    const ShownCase &row = GetParam();
+    QByteArray all;
+    for (const QByteArray &chunk : row.chunks) {
+        mMonitor->receive(chunk);
+        all += chunk;
+    }
+    EXPECT_EQ(mMonitor->text(), row.readable);
+    EXPECT_EQ(mMonitor->bytes(), all);
+    mMonitor->textView()->selectAll();
+    EXPECT_EQ(mMonitor->selectedBytes(), all);
+
+    mMonitor->setOemView(true);
+    EXPECT_EQ(mMonitor->text(), row.oem);
+    EXPECT_EQ(mMonitor->bytes(), all);
+    mMonitor->textView()->selectAll();
+    EXPECT_EQ(mMonitor->selectedBytes(), all);
+    mMonitor->setOemView(false);
+    EXPECT_EQ(mMonitor->text(), row.readable);
 }
 
-TEST_F(Monitor, CrLfSplitBetweenChunksIsOneLineBreak) {
-    mMonitor->receive("A\r");
-    mMonitor->receive("\nB");
-    EXPECT_EQ(mMonitor->bytes(), QByteArray("A\r\nB"));
-    EXPECT_EQ(mMonitor->text(), QStringLiteral("A\nB"));
+// "ПС Северная" in Windows-1251, as the meter sends it.
+const QByteArray kStation("\xCF\xD1 \xD1\xE5\xE2\xE5\xF0\xED\xE0\xFF");
+
+const ShownCase kShown[] = {
+    {"ControlBytesByName", {"\x02GROU1(", "1)\x03\x06"}, "<STX>GROU1(1)<ETX><ACK>", "☻GROU1(1)♥♠"},
+    {"Windows1251Text", {"GROU1(" + kStation + ")"}, "GROU1(ПС Северная)", "GROU1(╧╤ ╤хтхЁэрÿ)"},
+    {"CrLfSplitBetweenChunks", {"A\r", "\nB"}, "A\nB", "A\nB"},
+    {"LoneCrAndLf", {"A\rB\nC"}, "A<CR>B<LF>C", "A♪B◙C"},
+    {"CheckByteZeroAndFF", {QByteArray("\x03\x00\xFF", 3)}, "<ETX><NUL>я", "♥␀ÿ"},
+    {"Tab", {"A\tB"}, "A<HT>B", "A\tB"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bytes, MonitorView, ::testing::ValuesIn(kShown),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Monitor, ASelectionInsideANameTakesItsWholeByte) {
+    mMonitor->receive("\x02"
+                      "AB\x03");
+    select(2, 6); // "TX>A"
+    EXPECT_EQ(mMonitor->selectedBytes(), QByteArray("\x02"
+                                                    "A"));
+    select(7, 9); // "<E"
+    EXPECT_EQ(mMonitor->selectedBytes(), QByteArray("\x03"));
+}
+
+TEST_F(Monitor, TheOemViewIsAMenuChoiceKeptInTheSettings) {
+    mMonitor->receive("\x02"
+                      "A");
+    QAction *oem = mMonitor->findChild<QAction *>(QStringLiteral("MonitorOemItem"));
+    ASSERT_NE(oem, nullptr);
+    EXPECT_FALSE(oem->isChecked());
+    oem->trigger();
+    EXPECT_EQ(mMonitor->text(), QStringLiteral("☻A"));
+    EXPECT_EQ(mStore.text(QStringLiteral("Velkora\\Options\\Config"), u"MonitorOem"), u"1");
+
+    // The next start shows the monitor in the view chosen last.
+    ExchangeWindows again(*mHost, *mSession);
+    EXPECT_TRUE(again.monitor()->oemView());
+    again.monitor()->findChild<QAction *>(QStringLiteral("MonitorOemItem"))->trigger();
+    EXPECT_EQ(mStore.text(QStringLiteral("Velkora\\Options\\Config"), u"MonitorOem"), u"0");
 }
 
 TEST_F(Monitor, SearchRunsForwardFromTheSelectionInAnyCase) {
@@ -159,6 +230,60 @@ TEST_F(Monitor, FollowModeTogglesWithItsButton) {
     EXPECT_FALSE(follow->isChecked());
 }
 
+TEST_F(Monitor, AnExchangeIsFollowedAndEarlierOnesStayUntilCleared) {
+    mHost->options.monitor = true;
+    mHost->options.identDialog = false;
+    mExchange->readMeter();
+    EXPECT_TRUE(mMonitor->followMode());
+    event(EvFrameSent, 0, "/?!\r\n");
+    event(EvChunkReceived, 0, "/KXM5kx410v6_3");
+    // Following keeps the newest byte selected, in view.
+    EXPECT_EQ(mMonitor->textView()->textCursor().selectedText(), QStringLiteral("3"));
+    event(EvFinished, 0, "", nullptr, nullptr);
+    mMonitor->setFollowMode(false);
+
+    mExchange->readMeter();
+    EXPECT_TRUE(mMonitor->followMode());
+    event(EvFrameSent, 0, "/?!\r\n");
+    const QString text = mMonitor->text();
+    EXPECT_EQ(text.count(QStringLiteral("---- ")), 2);
+    EXPECT_EQ(text.count(QStringLiteral(">/?!")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("</KXM5kx410v6_3")));
+
+    mMonitor->findChild<QAction *>(QStringLiteral("MonitorClearItem"))->trigger();
+    EXPECT_TRUE(mMonitor->text().isEmpty());
+    EXPECT_TRUE(mMonitor->bytes().isEmpty());
+}
+
+TEST_F(Monitor, RefusedLineSettingsOfAnOpenedPortAreNoted) {
+    mExchange->setRefusedSettingsSource([] { return int(RsDataBits | RsParity | RsRts); });
+    mExchange->createPortConfig({QStringLiteral("ttyUSB0")});
+    letPostedEventsRun();
+    const QString text = mMonitor->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Порт ttyUSB0 не принял настройки: 7 бит данных, "
+                                             "четность, RTS.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("может не отвечать")));
+
+    // A port that takes every setting adds nothing.
+    mMonitor->clearText();
+    mExchange->setRefusedSettingsSource([] { return 0; });
+    mExchange->portControl()->apply();
+    letPostedEventsRun();
+    EXPECT_TRUE(mMonitor->text().isEmpty());
+}
+
+// The default font of the options is on this system; one named by older settings ("Terminal")
+// gives way to the system's fixed-pitch font.
+TEST_F(Monitor, ShowsItsTextInAFixedPitchFontThatExistsHere) {
+    for (const QString &family : {ProgramOptions().monitorFont, QStringLiteral("Terminal")}) {
+        mExchange->setMonitorFontName(family);
+        const QFont shown = mMonitor->textView()->font();
+        EXPECT_TRUE(QFontDatabase::hasFamily(shown.family())) << shown.family().toStdString();
+        EXPECT_TRUE(QFontInfo(shown).fixedPitch()) << family.toStdString();
+    }
+}
+
 TEST_F(Monitor, ToolPanelPlacesItsCloseButtonAndTitle) {
     mMonitor->show();
     QWidget *tools = mMonitor->findChild<QWidget *>(QStringLiteral("MonitorToolPanel"));
@@ -184,7 +309,7 @@ TEST_F(Monitor, DetailOfTheSelectionIsAChildWindowWithTheDump) {
     mMonitor->receive(QByteArray("\x01R1\x02TIME_()\x03"
                                  "0123456x",
                                  20));
-    select(0, 20);
+    mMonitor->textView()->selectAll();
     menuItem(QStringLiteral("Подробно..."))->trigger();
     const QList<QMdiSubWindow *> children = mHost->clientArea()->subWindowList();
     ASSERT_EQ(children.size(), 1);
@@ -199,6 +324,11 @@ TEST_F(Monitor, DetailOfTheSelectionIsAChildWindowWithTheDump) {
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0010\t34 35 36 78 ")));
     EXPECT_EQ(mHost->progressBar()->value(), 0);
     EXPECT_EQ(mHost->progressBar()->maximum(), 20);
+    // Wide enough for a whole row and for its caption.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(children[0]->width(),
+              children[0]->fontMetrics().horizontalAdvance(children[0]->windowTitle()));
 }
 
 TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
@@ -232,6 +362,24 @@ TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
                   QStringLiteral("\r\nПереписать?"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray(">/?!\r\n\r\n"));
+}
+
+// Saving over something that is no file (here a folder of that name) is refused with a message;
+// what was there stays.
+TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.txt"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    mMonitor->receive("new");
+    menuItem(QStringLiteral("Сохранить как..."))->trigger();
+    const QStringList errors = mHost->messageTexts(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Невозможно записать файл!\r\n") + path));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
 
 } // namespace

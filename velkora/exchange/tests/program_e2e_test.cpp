@@ -57,7 +57,9 @@ TEST(ProgramExchange, F5ReadsTheMeterIntoTheBufferAndOpensItsReport) {
     EXPECT_GT(main.buffer().lines.size(), 50);
     EXPECT_EQ(main.buffer().lines.value(0), QStringLiteral("IDPAS(41000123)"));
     EXPECT_TRUE(main.buffer().filled);
-    EXPECT_TRUE(main.exchange().monitor()->text().startsWith(QStringLiteral(">/?!")));
+    // Below the line naming the read, the sign-on and the meter's answer.
+    EXPECT_TRUE(main.exchange().monitor()->text().contains(QStringLiteral("\n>/?!\n")));
+    EXPECT_TRUE(main.exchange().monitor()->text().contains(QStringLiteral("<ETX>")));
     EXPECT_TRUE(data.item(QStringLiteral("Monitor_ViewMenu"))->isChecked());
 
     // The report of the data buffer follows through the main window's message.

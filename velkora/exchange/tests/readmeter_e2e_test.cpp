@@ -117,8 +117,14 @@ TEST_F(MeterExchange, FullReadFillsTheBufferAndShowsBothDirections) {
     ASSERT_FALSE(received("/?").isEmpty());
     EXPECT_EQ(received("/?").first(), QByteArray("/?!\r\n"));
     const QString monitor = mExchange->monitor()->text();
-    EXPECT_TRUE(monitor.startsWith(QStringLiteral(">/?!\n\n</KXM")));
-    EXPECT_TRUE(monitor.contains(QStringLiteral("\n<☻IDPAS(41000123)")));
+    EXPECT_TRUE(monitor.contains(QStringLiteral("\n>/?!\n\n"))) << monitor.left(400).toStdString();
+    EXPECT_TRUE(monitor.contains(QStringLiteral("\n</KXM5kx410v6_3\n")));
+    // Windows-1251 text, control bytes by name; the bytes themselves are kept.
+    EXPECT_TRUE(monitor.contains(QStringLiteral("\n<<STX>IDPAS(41000123)")));
+    EXPECT_TRUE(monitor.contains(QStringLiteral("GROU1(ПС Северная)")));
+    EXPECT_TRUE(monitor.contains(QStringLiteral("<ETX>")));
+    EXPECT_TRUE(mExchange->monitor()->bytes().contains(
+        cp1251::encodeOrReplace(QStringLiteral("\r\nGROU1(ПС Северная)\r\n"))));
     EXPECT_TRUE(mHost->monitorMenuItem()->isChecked());
     EXPECT_EQ(mExchange->controlForm(), nullptr);
     // The report of the data buffer follows.
@@ -159,8 +165,8 @@ TEST_F(MeterExchange, ProgrammingReportsAcceptedAndRefusedDataSets) {
     ASSERT_TRUE(run([&] { mExchange->program(requests); }));
     EXPECT_EQ(accepted, QStringLiteral("8"));
     EXPECT_EQ(ignored, QStringLiteral("2"));
-    EXPECT_EQ(details, (QStringList{QStringLiteral("SNUMB(7654321)|(ERR13"),
-                                    QStringLiteral("MODEL(4)|(ERR13")}));
+    EXPECT_EQ(details, (QStringList{QStringLiteral("SNUMB(7654321)|(ERR13)"),
+                                    QStringLiteral("MODEL(4)|(ERR13)")}));
     EXPECT_EQ(mMeter->values("TAVER"), QList<QByteArray>{"15"});
     EXPECT_EQ(mMeter->values("SNUMB"), QList<QByteArray>{"0123456"});
     EXPECT_EQ(mExchange->state().operation, Operation::None);
@@ -277,8 +283,8 @@ TEST_F(ExchangeFixture, LineErrorEndsTheReadWithItsTextsInOrder) {
     ScriptedPort port(log);
     ManualClock clock;
     SessionEngine engine(port, clock,
-                    [this](int code, int value, QByteArray &text, QStringList *first,
-                           QStringList *second) { event(code, value, text, first, second); });
+                         [this](int code, int value, QByteArray &text, QStringList *first,
+                                QStringList *second) { event(code, value, text, first, second); });
     engine.openPort(QStringLiteral("ttyS0"));
     mExchange->readMeter();
     ASSERT_TRUE(engine.startReadout(QByteArray(), true));

@@ -3,7 +3,6 @@
 #include "velkora/exchange/tinfoform.h"
 #include "velkora/exchange/tprogrepform.h"
 
-#include <QSignalSpy>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -82,6 +82,32 @@ TEST(ProgRepForm, DetailsButtonUncoversTheGrid) {
     EXPECT_EQ(label(form, "OkParLabel"), QStringLiteral("8"));
     EXPECT_EQ(label(form, "CancelParLabel"), QStringLiteral("2"));
 }
+
+// The meter's reason in the result grid: a meter error answer comes with its bracket unclosed
+// ("(ERR12") and is shown closed; other reasons stay as they are.
+struct ReasonCase {
+    const char *name;
+    QString reason;
+    QString shown;
+};
+
+class ProgRepReason : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ProgRepReason, IsShownWithItsBracketClosed) {
+    TProgRepForm form(1, {QStringLiteral("TAVER(30)~~~") + GetParam().reason});
+    EXPECT_EQ(form.errorList()->item(0, 1)->text(), GetParam().shown);
+}
+
+const ReasonCase kReasons[] = {
+    {"UnclosedMeterError", QStringLiteral("(ERR12"), QStringLiteral("(ERR12)")},
+    {"ClosedMeterError", QStringLiteral("(ERR12)"), QStringLiteral("(ERR12)")},
+    {"NoDescription", QStringLiteral("<Нет описания>"), QStringLiteral("<Нет описания>")},
+    {"NotWritten", QStringLiteral("Не записан: обмен прерван"),
+     QStringLiteral("Не записан: обмен прерван")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ProgRepReason, ::testing::ValuesIn(kReasons),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(InfoForm, HasItsNamedReadOnlyFields) {
     TInfoForm form;

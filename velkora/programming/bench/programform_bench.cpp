@@ -40,7 +40,8 @@ QStringList tableValues() {
     while (!in.atEnd()) {
         const QStringList fields = in.readLine().split(QLatin1Char('\t'));
         if (fields.size() > 3 && fields[1].contains(QLatin1Char('W')))
-            lines.append(fields[0] + QLatin1Char('(') + fields[3] + QLatin1Char(')'));
+            for (const QString &value : fields.mid(3)) // every point of every schedule
+                lines.append(fields[0] + QLatin1Char('(') + value + QLatin1Char(')'));
     }
     return lines;
 }

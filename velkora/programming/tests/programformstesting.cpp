@@ -2,7 +2,9 @@
 
 #include "common/settingskeys.h"
 #include "elements/contract/tleelement.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/session/exchangedriver.h"
+#include "velkora/exchange/exchangewindows.h"
 #include "velkora/programming/tprogramform.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
@@ -12,9 +14,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
 
 ProgramWindowTest::ProgramWindowTest() {
     setOption(u"IdentDlg", QStringLiteral("0"));
@@ -93,4 +98,49 @@ void ProgramWindowTest::tick(TProgramForm &form, const QString &address, const Q
     form.editor().setTicked(box, true);
     if (!text.isEmpty())
         setEditorText(editorOf(form.editor(), address), text);
+}
+
+void readResultWindow(ResultWindow *result) {
+    onModal([result](QWidget *dialog) {
+        if (dialog->objectName() != "ProgRepForm") {
+            ADD_FAILURE() << "expected the result window, got "
+                          << dialog->objectName().toStdString();
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        result->accepted = dialog->findChild<QLabel *>("OkParLabel")->text();
+        result->ignored = dialog->findChild<QLabel *>("CancelParLabel")->text();
+        auto *list = dialog->findChild<QTableWidget *>("ErrorList");
+        for (int row = 0; row < list->rowCount(); ++row)
+            result->rows.append(list->item(row, 0)->text() + " | " + list->item(row, 1)->text());
+        dialog->findChild<QPushButton *>("OkBtn")->click();
+    });
+}
+
+void ProgramWriteTest::SetUp() {
+    mDevice = mMeter.start();
+    ASSERT_FALSE(mDevice.isEmpty()) << mMeter.error().toStdString();
+    ASSERT_TRUE(PortSettings::saveDevice(mStore, mDevice));
+    startMain();
+    mMain->exchange().createPortConfig({});
+}
+
+void ProgramWriteTest::TearDown() {
+    mMeter.stop();
+}
+
+void ProgramWriteTest::writeActive(int timeoutMs) {
+    QSignalSpy ended(&mMain->exchange(), &ExchangeWindows::exchangeEnded);
+    mMain->updateActions();
+    ASSERT_TRUE(action("Action_WriteMeter")->isEnabled());
+    item("Write_MeterMenu")->trigger();
+    ASSERT_TRUE(ended.wait(timeoutMs));
+}
+
+void ProgramWriteTest::readAll() {
+    QSignalSpy ended(&mMain->exchange(), &ExchangeWindows::exchangeEnded);
+    mMain->updateActions();
+    ASSERT_TRUE(item("AllRead_MeterMenu")->isEnabled());
+    item("AllRead_MeterMenu")->trigger();
+    ASSERT_TRUE(ended.wait(30000));
 }

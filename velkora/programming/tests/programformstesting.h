@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metersim/virtualmeter.h"
 #include "velkora/core/programming/tests/programtesting.h"
 #include "velkora/shell/tests/shelltesting.h"
 
@@ -42,4 +43,29 @@ protected:
     std::unique_ptr<TDataMain> mData;
     std::unique_ptr<TMainForm> mMain;
     TConfigForm *mConfig = nullptr;
+};
+
+// What the programming result window showed.
+struct ResultWindow {
+    QString accepted;
+    QString ignored;
+    QStringList rows; // parameter and reason of each refused line, joined by " | "
+};
+
+// Reads and closes the next programming result window.
+void readResultWindow(ResultWindow *result);
+
+// The main window on a virtual meter (kx410v6_3) on a pseudo-terminal as its port.
+class ProgramWriteTest : public ProgramWindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // F7 on the active window; waits for the exchange to end.
+    void writeActive(int timeoutMs = 30000);
+    // A full read ("&все") into the data buffer; waits for the exchange to end.
+    void readAll();
+
+    VirtualMeter mMeter{VirtualMeterOptions{}};
+    QString mDevice;
 };

@@ -59,7 +59,7 @@ TEST_F(ProgramWindows_, NewDataOpensTheChosenTypeWithItsMenuAndEnablesWriting) {
     TProgramForm *form = openNew("kx410v6_3");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Программирование счетчика KX410V6_3");
-    ASSERT_EQ(form->pageControl()->count(), 3);
+    ASSERT_EQ(form->pageControl()->count(), 5);
     EXPECT_EQ(form->pageControl()->tabText(1), "Параметры учета");
     const QStringList bar = menuBarNames(*mMain);
     EXPECT_EQ(bar.indexOf("EditMenuProgram") + 1, bar.indexOf("ReportMenu"));

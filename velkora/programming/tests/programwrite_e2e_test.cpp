@@ -21,54 +21,7 @@
 
 namespace {
 
-// What the programming result window showed.
-struct ResultWindow {
-    QString accepted;
-    QString ignored;
-    QStringList rows; // parameter and reason of each refused line, joined by " | "
-};
-
-// Reads and closes the next programming result window.
-void readResultWindow(ResultWindow *result) {
-    onModal([result](QWidget *dialog) {
-        if (dialog->objectName() != "ProgRepForm") {
-            ADD_FAILURE() << "expected the result window, got "
-                          << dialog->objectName().toStdString();
-            static_cast<QDialog *>(dialog)->reject();
-            return;
-        }
-        result->accepted = dialog->findChild<QLabel *>("OkParLabel")->text();
-        result->ignored = dialog->findChild<QLabel *>("CancelParLabel")->text();
-        auto *list = dialog->findChild<QTableWidget *>("ErrorList");
-        for (int row = 0; row < list->rowCount(); ++row)
-            result->rows.append(list->item(row, 0)->text() + " | " + list->item(row, 1)->text());
-        dialog->findChild<QPushButton *>("OkBtn")->click();
-    });
-}
-
-class ProgramWrite : public ProgramWindowTest {
-protected:
-    void SetUp() override {
-        mDevice = mMeter.start();
-        ASSERT_FALSE(mDevice.isEmpty()) << mMeter.error().toStdString();
-        ASSERT_TRUE(PortSettings::saveDevice(mStore, mDevice));
-        startMain();
-        mMain->exchange().createPortConfig({});
-    }
-    void TearDown() override { mMeter.stop(); }
-
-    // F7 on the active window; waits for the exchange to end.
-    void writeActive() {
-        QSignalSpy ended(&mMain->exchange(), &ExchangeWindows::exchangeEnded);
-        mMain->updateActions();
-        ASSERT_TRUE(action("Action_WriteMeter")->isEnabled());
-        item("Write_MeterMenu")->trigger();
-        ASSERT_TRUE(ended.wait(30000));
-    }
-
-    VirtualMeter mMeter{VirtualMeterOptions{}};
-    QString mDevice;
-};
+using ProgramWrite = ProgramWriteTest;
 
 TEST_F(ProgramWrite, ClockDateAndPeriodGoInAndAReadShowsThem) {
     TProgramForm *form = openNew("kx410v6_3");
@@ -91,9 +44,7 @@ TEST_F(ProgramWrite, ClockDateAndPeriodGoInAndAReadShowsThem) {
               today.toString("dd.MM.yy").toStdString());
 
     // A full read of the meter brings the new values into the data buffer.
-    QSignalSpy ended(&mMain->exchange(), &ExchangeWindows::exchangeEnded);
-    item("AllRead_MeterMenu")->trigger();
-    ASSERT_TRUE(ended.wait(30000));
+    readAll();
     EXPECT_TRUE(mMain->buffer().lines.contains("TAVER(15)"));
 }
 
@@ -106,7 +57,7 @@ TEST_F(ProgramWrite, RefusedValueIsListedAndTheOthersGoIn) {
     readResultWindow(&result);
     writeActive();
     EXPECT_EQ(result.accepted, "1");
-    EXPECT_EQ(result.rows, QStringList{"SPEED(06) | (ERR15"});
+    EXPECT_EQ(result.rows, QStringList{"SPEED(06) | (ERR15)"});
     EXPECT_EQ(mMeter.values("SPEED"), QList<QByteArray>{"05"});
 }
 

@@ -59,12 +59,13 @@ TEST_F(Options, FirstStartShowsAndAppliesTheDefaults) {
     EXPECT_FALSE(control<QCheckBox>(*form, "PasswDlgCheckBox")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*form, "MonitorShowCheckBox")->isChecked());
     EXPECT_EQ(control<QLineEdit>(*form, "FirstPasswordEdit")->text(), QStringLiteral("503218"));
-    EXPECT_EQ(control<QLabel>(*form, "FontMonitorLabel")->text(), QStringLiteral("Terminal"));
+    EXPECT_EQ(control<QLabel>(*form, "FontMonitorLabel")->text(),
+              QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));
     EXPECT_TRUE(control<QRadioButton>(*form, "CSCodeBCC")->isChecked());
     EXPECT_TRUE(control<QRadioButton>(*form, "RTSDirect")->isChecked());
-    EXPECT_EQ(mEffects,
-              (QStringList{"font Terminal", "size 12", "2=RTS=1", "3=BCC", "rts direct", "bcc"}));
+    EXPECT_EQ(mEffects, (QStringList{"font DejaVu Sans Mono", "size 12", "2=RTS=1", "3=BCC",
+                                     "rts direct", "bcc"}));
     EXPECT_TRUE(form->options().identDlg);
     EXPECT_TRUE(form->options().yesRep);
 }
@@ -131,7 +132,7 @@ TEST_F(Options, OkAppliesThenSavesEveryValue) {
     EXPECT_EQ(config("CSCode"), QStringLiteral("1"));
     EXPECT_EQ(mStore.text(settingskeys::kPort, u"RTS"), QStringLiteral("1"));
     EXPECT_EQ(config("Passw"), QStringLiteral("503218"));
-    EXPECT_EQ(config("MonitorFont"), QStringLiteral("Terminal"));
+    EXPECT_EQ(config("MonitorFont"), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(config("SelectBase"), QStringLiteral("1"));
 }
 

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTextBrowser>
@@ -227,6 +228,48 @@ TEST_F(MainWindow, DriverThatCannotBeCreatedEndsWithErr100) {
                                     "закрыта!"));
     main.reset();
     EXPECT_EQ(mDriver->calls, QStringList{QStringLiteral("create")});
+}
+
+// A damaged settings file found at start: the main window, already in use, says where it was
+// kept, in a box that holds nothing up; the title bar shows its title whole.
+TEST_F(MainWindow, ADamagedSettingsFileIsReportedWithoutHoldingUpTheStart) {
+    QFile damaged(mSettingsDir.filePath(QStringLiteral("velkora.conf")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("[Velkora\\Options]\0\xFF\xFE", 21));
+    damaged.close();
+    SettingsStore::takeProblems();
+    ASSERT_TRUE(mStore.check(settingskeys::kVelkora));
+    auto main = create(0);
+    main->show();
+    main->showSettingsProblems(SettingsStore::takeProblems());
+    auto *box = main->findChild<QMessageBox *>(QStringLiteral("SettingsProblemBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Velkora"));
+    const QStringList kept =
+        QDir(mSettingsDir.path()).entryList({QStringLiteral("velkora.conf.damaged-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(box->text().contains(kept[0])) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("с настройками по умолчанию")));
+
+    // Nothing wrong: no box.
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main->showSettingsProblems({});
+    EXPECT_EQ(main->findChild<QMessageBox *>(QStringLiteral("SettingsProblemBox")), nullptr);
+}
+
+TEST_F(MainWindow, ErrorBoxesCarryTheShortProgramName) {
+    auto main = create(0);
+    QString title;
+    onModal([&](QWidget *box) {
+        title = box->windowTitle();
+        static_cast<QDialog *>(box)->accept();
+    });
+    main->errorBox(QStringLiteral("ERR530\r\nФайл не найден!"));
+    EXPECT_EQ(title, QStringLiteral("Velkora"));
 }
 
 TEST_F(MainWindow, ClosingClosesChildrenThenDestroysTheDriver) {

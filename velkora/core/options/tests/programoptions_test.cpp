@@ -31,7 +31,7 @@ TEST_F(Options, NothingStoredGivesTheDefaultsAndWritesNothing) {
                 options.rtsDirect);
     EXPECT_FALSE(options.notRep || options.passwDlg || options.monitor);
     EXPECT_EQ(options.password, QStringLiteral("503218"));
-    EXPECT_EQ(options.monitorFont, QStringLiteral("Terminal"));
+    EXPECT_EQ(options.monitorFont, QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(options.monitorSize, 12);
     EXPECT_TRUE(mStore.names(settingskeys::kConfig).isEmpty());
 }

@@ -1,14 +1,17 @@
 // Every shipped programming layout opens at every access level with its pages, its governing
 // check boxes and editors placed as the program editor places them, and reaches every writable
-// parameter of its meter type's table that the editing elements can edit.
+// parameter of its meter type's table (the schedules GRF01 … GRF36 through the box GRF).
 #include "programtesting.h"
 
 #include "elements/contract/tleelement.h"
 #include "velkora/core/programming/programeditor.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,10 +21,13 @@ struct ShippedLayout {
     QStringList adminOnly; // addresses of the boxes with Acces 1
 };
 
-const QStringList kKx220Pages{QStringLiteral("Служебные параметры")};
-const QStringList kKx410Pages{QStringLiteral("Служебные параметры"),
-                              QStringLiteral("Параметры учета"),
-                              QStringLiteral("Надписи на индикаторе")};
+const QStringList kKx220Pages{QStringLiteral("Служебные параметры"),
+                              QStringLiteral("Параметры тарификации"),
+                              QStringLiteral("Режимы работы")};
+const QStringList kKx410Pages{
+    QStringLiteral("Служебные параметры"), QStringLiteral("Параметры учета"),
+    QStringLiteral("Надписи на индикаторе"), QStringLiteral("Параметры тарификации"),
+    QStringLiteral("Режимы работы")};
 const QStringList kKx220Admin{"CONST", "IDPAS", "PASSW"};
 const QStringList kKx410Admin{"FCCUR", "FCVOL", "CONST", "CPU_A", "IDPAS", "PASSW"};
 
@@ -30,14 +36,6 @@ const ShippedLayout kShipped[] = {
     {"KX220Mv04", kKx220Pages, kKx220Admin}, {"kx410v6_3", kKx410Pages, kKx410Admin},
     {"kx410v8_4", kKx410Pages, kKx410Admin},
 };
-
-// The parameters that only the tariff schedule, season, exceptional day, bit group and check
-// group elements edit: their boxes come with those elements.
-bool leftForScheduleElements(const QString &address) {
-    static const QSet<QString> kOthers{"SESON", "EXDAY", "CONDI", "INDIC",
-                                       "INMOD", "TELEM", "HIDDE"};
-    return address.startsWith(QLatin1String("GRF")) || kOthers.contains(address);
-}
 
 // The writable addresses of a meter type's parameter table (config/Params).
 QStringList writableAddresses(const QString &type) {
@@ -102,14 +100,75 @@ TEST_P(ShippedParameters, EveryWritableParameterOfTheTableHasItsBox) {
         reachable.insert(addressOf(box.element));
     EXPECT_EQ(reachable.size(), editor.boxes().size()) << "one box per parameter";
     for (const QString &address : writableAddresses(type)) {
-        if (!leftForScheduleElements(address)) {
-            EXPECT_TRUE(reachable.contains(address)) << address.toStdString();
-        }
+        // The program editor fills a box from every address that begins with its own.
+        const bool boxed = std::any_of(reachable.cbegin(), reachable.cend(),
+                                       [&](const QString &box) { return address.startsWith(box); });
+        EXPECT_TRUE(boxed) << address.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ShippedParameters, ::testing::ValuesIn(kShipped),
                          [](const auto &info) { return std::string(info.param.type); });
+
+struct BitCodedCase {
+    const char *name;
+    const char *type;
+    const char *address;
+    const char *value;   // as the meter sends it
+    QStringList checked; // the items it checks, in the element's order
+};
+
+class BitCodedParameter : public ::testing::TestWithParam<BitCodedCase> {};
+
+// A value read from the meter checks the items it stands for, and is sent back unchanged.
+TEST_P(BitCodedParameter, ShowsItsItemsAndIsSentBackAsRead) {
+    const BitCodedCase &c = GetParam();
+    ProgramEditor editor(stagedHome(), stagedModules(), 0);
+    ASSERT_FALSE(editor.open(QString::fromLatin1(c.type)));
+    const QString line = QString::fromLatin1(c.address) + '(' + QString::fromUtf8(c.value) + ')';
+    editor.fill({line});
+    editor.setTicked(boxOf(editor, c.address), true);
+    QStringList checked;
+    for (const QListWidget *list : editorOf(editor, c.address)->findChildren<QListWidget *>())
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                checked.append(list->item(i)->text());
+    EXPECT_EQ(checked, c.checked);
+    EXPECT_EQ(editor.gather(false).lines, QStringList{line});
+}
+
+const BitCodedCase kBitCoded[] = {
+    {"OperatingModeKx410",
+     "kx410v6_3",
+     "CONDI",
+     "05",
+     {"Программирование без нажатия ДСТП", "Контроль вскрытия крышки"}},
+    {"OperatingModeKx220",
+     "KX220Mv02",
+     "CONDI",
+     "10",
+     {"Учет энергии по модулю", "Индикация мощности"}},
+    {"PulseInputs",
+     "kx410v8_4",
+     "INMOD",
+     "27",
+     {"оба фронта", "нарастающий фронт", "падающий фронт", "отключен"}},
+    {"TelemetryOutputs",
+     "kx410v6_3",
+     "TELEM",
+     "33",
+     {"импульсы A+", "импульсы A-", "отключен", "отключен"}},
+    {"HiddenFrames", "kx410v8_4", "HIDDE", "5,0,0,32768", {"Кадр 1", "Кадр 3", "Кадр 16"}},
+    {"DisplayMode", "KX220Mv03", "INDIC", "178", {"1 с", "2 с", "8 с", "2"}},
+    {"DisplayModeAutomatic",
+     "KX220Mv04",
+     "INDIC",
+     "91",
+     {"1 с", "4 с", "автоматическая", "1", "2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BitCodedParameter, ::testing::ValuesIn(kBitCoded),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 std::vector<LevelCase> levelCases() {
     std::vector<LevelCase> cases;
