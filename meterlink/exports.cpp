@@ -4,9 +4,12 @@
 
 #include "common/cp1251.h"
 #include "common/moduleversion.h"
+#include "meterlink/lineselector.h"
 #include "meterlink/qtlinkclock.h"
 #include "meterlink/qtlinkport.h"
 #include "meterlink/sessionengine.h"
+#include "meterlink/softparityport.h"
+#include "meterlink/tcplinkport.h"
 
 #include <dlfcn.h>
 
@@ -16,9 +19,14 @@ VELKORA_MODULE_VERSION(VELKORA_VERSION)
 
 namespace {
 
+// The engine speaks through the software parity (when switched on) to the serial device or, for
+// a tcp:// name, to the network line.
 struct Driver {
-    explicit Driver(DDEDataProcFn callback) : engine(port, clock, callback) {}
-    QtLinkPort port;
+    explicit Driver(DDEDataProcFn callback) : engine(parity, clock, callback) {}
+    QtLinkPort serial;
+    TcpLinkPort network;
+    LineSelector lines{serial, network};
+    SoftParityPort parity{lines};
     QtLinkClock clock;
     SessionEngine engine;
 };
@@ -140,6 +148,36 @@ METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending) {
 
 METERLINK_API std::int32_t SetControlCode(MlB16 bcc) {
     return gDriver && gDriver->engine.setCheckCode(bcc != 0) ? 1 : 0;
+}
+
+METERLINK_API MlB32 SetLineTiming(std::int32_t leadMs, std::int32_t trailMs) {
+    return withEngine([&](SessionEngine &e) { return e.setLineTiming(leadMs, trailMs); });
+}
+
+METERLINK_API MlB32 SetSpeedChangeDelay(std::int32_t milliseconds) {
+    return withEngine([&](SessionEngine &e) { return e.setSpeedChangeDelay(milliseconds); });
+}
+
+METERLINK_API std::int32_t SetCheckCodeKind(std::int32_t kind) {
+    if (!gDriver || kind < CcSumBcc || kind > CcXorBcc)
+        return -1;
+    gDriver->engine.setCheckCodeKind(kind == CcSumBcc ? iec::CheckCode::Bcc
+                                     : kind == CcCrc  ? iec::CheckCode::Crc
+                                                      : iec::CheckCode::Xor);
+    return kind;
+}
+
+METERLINK_API MlB32 SetSoftwareParity(MlB16 on) {
+    return withEngine([&](SessionEngine &e) {
+        if (e.mode() != SessionEngine::Mode::Idle)
+            return false;
+        gDriver->parity.setSoftParity(on != 0);
+        return true;
+    });
+}
+
+METERLINK_API std::int32_t PortParityErrors() {
+    return gDriver ? gDriver->parity.parityErrors() : 0;
 }
 
 METERLINK_API std::uint8_t SetModemMode(std::uint8_t on) {

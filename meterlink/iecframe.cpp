@@ -21,6 +21,12 @@ QByteArray checkOf(QByteArrayView covered, CheckCode code) {
             sum += static_cast<unsigned char>(c);
         return QByteArray(1, char(sum & 0x7F));
     }
+    if (code == CheckCode::Xor) {
+        unsigned char x = 0;
+        for (char c : covered)
+            x ^= static_cast<unsigned char>(c);
+        return QByteArray(1, char(x & 0x7F));
+    }
     const quint16 crc = crc16Arc(covered);
     QByteArray out;
     out.append(char(crc & 0x7F));

@@ -16,13 +16,14 @@ inline constexpr char NAK = 0x15;
 inline constexpr char CR = 0x0D;
 inline constexpr char LF = 0x0A;
 
-// The two check-code variants the meters speak: a one-byte arithmetic sum (not the standard's
-// exclusive-or) and a two-byte CRC-16/ARC, each byte reduced to 7 bits for the 7E1 line.
-enum class CheckCode { Bcc, Crc };
+// The check-code variants the meters speak: a one-byte arithmetic sum (the shipped meter types),
+// a two-byte CRC-16/ARC, and the one-byte exclusive-or of IEC 62056-21 proper; each byte reduced
+// to 7 bits for the 7E1 line.
+enum class CheckCode { Bcc, Crc, Xor };
 
 // Number of check bytes that follow ETX.
 constexpr int checkLength(CheckCode code) {
-    return code == CheckCode::Bcc ? 1 : 2;
+    return code == CheckCode::Crc ? 2 : 1;
 }
 
 // CRC-16/ARC: reflected polynomial 0xA001, initial value 0, no final XOR ("123456789" -> 0xBB3D).

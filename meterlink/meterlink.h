@@ -104,10 +104,36 @@ METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds);
 METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds);
 // Returns the stored flag as 1 or 0.
 METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending);
-// True: one-byte sum BCC; false: two-byte CRC-16/ARC. Returns the stored flag as 1 or 0.
+// True: one-byte sum BCC; false: two-byte CRC-16/ARC. Returns the stored flag as 1 or 0 (see also
+// SetCheckCodeKind below).
 METERLINK_API std::int32_t SetControlCode(MlB16 bcc);
 // Returns the byte passed in.
 METERLINK_API std::uint8_t SetModemMode(std::uint8_t on);
+
+// Additions of this driver for lines beyond the serial cable; each keeps today's behaviour until
+// the host calls it.
+//
+// The pauses around each frame (RTS raised `leadMs` before the first byte, held `trailMs` after
+// the last; initially 100 and 35). An optical head needs neither. False, nothing changed, when a
+// value is outside 0..5000 or there is no driver object.
+METERLINK_API MlB32 SetLineTiming(std::int32_t leadMs, std::int32_t trailMs);
+// A pause between an option select that changes speed and the change of the port's speed, for
+// meters that change speed late (initially 0). False outside 0..5000 or without a driver object.
+METERLINK_API MlB32 SetSpeedChangeDelay(std::int32_t milliseconds);
+// Check codes (SetCheckCodeKind): the sum BCC and the CRC of SetControlCode, and the exclusive-or
+// BCC of IEC 62056-21 proper.
+enum MeterlinkCheckCode : std::int32_t { CcSumBcc = 0, CcCrc = 1, CcXorBcc = 2 };
+// Sets the check code; returns the kind set, or -1 (nothing changed) for another value or
+// without a driver object. SetControlCode sets the first two as before.
+METERLINK_API std::int32_t SetCheckCodeKind(std::int32_t kind);
+// The software parity for lines that carry only 8N1: the port runs 8 data bits without parity
+// and the driver adds the even-parity bit to every byte it sends and checks and strips it on
+// every byte it receives; a wrong bit ends the exchange as a parity error (event 510, 0x0004).
+// Takes effect at once on an open port. False while a session runs or without a driver object.
+METERLINK_API MlB32 SetSoftwareParity(MlB16 on);
+// Received bytes with a wrong software parity bit since the port was opened (0 without a
+// driver object).
+METERLINK_API std::int32_t PortParityErrors();
 
 // Single frames. These do not change the session mode. Read, write and password frames belong
 // to an open session or a running list sequence: with no session they are refused (false,

@@ -131,6 +131,25 @@ bool SessionEngine::setReactionInterval(int ms) {
     return true;
 }
 
+bool SessionEngine::setLineTiming(int leadMs, int trailMs) {
+    if (!LineTiming::inRange(leadMs) || !LineTiming::inRange(trailMs))
+        return false;
+    mLeadMs = leadMs;
+    mTrailMs = trailMs;
+    return true;
+}
+
+bool SessionEngine::setSpeedChangeDelay(int ms) {
+    if (!LineTiming::inRange(ms))
+        return false;
+    mSpeedChangeDelayMs = ms;
+    return true;
+}
+
+LineTiming SessionEngine::lineTiming() const {
+    return {mLeadMs, mTrailMs, int(mReactionInterval), mSpeedChangeDelayMs};
+}
+
 void SessionEngine::setPortSpeedIndex(int index) {
     mPortSpeed = index;
     mPort.setBaudRate(speedtable::baudOf(index));
@@ -144,7 +163,8 @@ void SessionEngine::setRtsIdle() {
 
 int SessionEngine::writeFrame(const QByteArray &frame) {
     mPort.setRts(mRtsControl);
-    mClock.sleep(100);
+    if (mLeadMs > 0)
+        mClock.sleep(mLeadMs);
     for (char byte : frame) {
         if (!mPort.sendByte(byte)) {
             // Leave the converter listening: a line held at the transmitting level deafens it.
@@ -153,7 +173,8 @@ int SessionEngine::writeFrame(const QByteArray &frame) {
         }
     }
     // The last stop bit must leave the line before the converter turns round.
-    mClock.sleep(35);
+    if (mTrailMs > 0)
+        mClock.sleep(mTrailMs);
     setRtsIdle();
     return int(frame.size());
 }
@@ -170,6 +191,9 @@ bool SessionEngine::sendExpectingAnswer(FrameKind kind, const QByteArray &frame,
     if (writeFrame(frame) != frame.size())
         return false;
     if (newSpeed >= 0) {
+        // Some meters change speed a while after the option select's last byte.
+        if (mSpeedChangeDelayMs > 0)
+            mClock.sleep(mSpeedChangeDelayMs);
         setPortSpeedIndex(newSpeed);
         setRtsIdle();
         mPort.setDtr(true);

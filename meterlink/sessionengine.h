@@ -3,6 +3,7 @@
 #include "meterlink/iecframe.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
+#include "meterlink/linetiming.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -80,6 +81,17 @@ public:
     bool setStopBits(int code);
     bool setRtsControl(bool rtsOnWhileSending);
     bool setCheckCode(bool bcc);
+    // Any of the three check codes, the exclusive-or BCC of IEC 62056-21 included.
+    void setCheckCodeKind(iec::CheckCode code) { mCheckCode = code; }
+    iec::CheckCode checkCode() const { return mCheckCode; }
+    // The pauses before and after each frame (RTS lead and trail); false, nothing changed, when
+    // one is outside 0..LineTiming::kMaxMs.
+    bool setLineTiming(int leadMs, int trailMs);
+    // The pause between an option select that changes speed and the change; false, nothing
+    // changed, outside 0..LineTiming::kMaxMs.
+    bool setSpeedChangeDelay(int ms);
+    // The timing in force (lead, trail, reaction interval, speed change delay).
+    LineTiming lineTiming() const;
     bool setTimerInterval(int ms);
     bool setReactionInterval(int ms);
     void setModemMode(bool on) { mModemMode = on; }
@@ -187,6 +199,9 @@ private:
     int mPortSpeed = 0;
     bool mRtsControl = true;
     unsigned mReactionInterval = 20;
+    int mLeadMs = LineTiming().leadMs;
+    int mTrailMs = LineTiming().trailMs;
+    int mSpeedChangeDelayMs = 0;
     int mTimerInterval = 3000;
     bool mModemMode = false;
     qint64 mLastReceive = 0;

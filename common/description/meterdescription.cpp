@@ -135,6 +135,17 @@ QString MeterDescription::text(QStringView section, QStringView key,
     return read()->text(section, key, fallback);
 }
 
+MeterDescription::CheckCode MeterDescription::checkCode() const {
+    const QString value = text(u"DATA", u"CHECKCODE").trimmed().toUpper();
+    if (value == QLatin1String("SUM"))
+        return CheckCode::Sum;
+    if (value == QLatin1String("CRC"))
+        return CheckCode::Crc;
+    if (value == QLatin1String("XOR"))
+        return CheckCode::Xor;
+    return CheckCode::Default;
+}
+
 int MeterDescription::integer(QStringView section, QStringView key, int fallback) const {
     return read()->integer(section, key, fallback);
 }

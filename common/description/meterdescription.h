@@ -51,6 +51,13 @@ public:
     bool hasSection(QStringView section) const;
     QList<IniEntry> section(QStringView name) const;
 
+    // The check code a meter type speaks, when its description names one: key CHECKCODE of
+    // section DATA, SUM (the sum BCC), CRC or XOR (the exclusive-or BCC of IEC 62056-21), in any
+    // letter case. Default when the key is absent or holds anything else: the program's option
+    // decides, as for every shipped type.
+    enum class CheckCode { Default, Sum, Crc, Xor };
+    CheckCode checkCode() const;
+
     // The requests of INFO positions 1..6, kNoRequest where a position has none.
     QStringList info() const;
     // SOMEPARAM: the selectable parameters (display name, request) in file order; one request.

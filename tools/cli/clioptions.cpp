@@ -63,9 +63,40 @@ struct Options {
                              QStringLiteral("baud")};
     QCommandLineOption fixedSpeed{QStringLiteral("fixed-speed"),
                                   QStringLiteral("Exchange at the start speed only.")};
-    QCommandLineOption check{QStringLiteral("check"),
-                             QStringLiteral("Check code bcc or crc (default: stored)."),
-                             QStringLiteral("code")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Check code bcc, crc or xor (the exclusive-or BCC of IEC 62056-21) "
+                       "(default: stored; read --generic: xor)."),
+        QStringLiteral("code")};
+    QCommandLineOption lead{QStringLiteral("lead"),
+                            QStringLiteral("Pause before each frame, RTS raised (default: stored, "
+                                           "100)."),
+                            QStringLiteral("ms")};
+    QCommandLineOption trail{QStringLiteral("trail"),
+                             QStringLiteral("Pause after each frame, RTS held (default: stored, "
+                                            "35)."),
+                             QStringLiteral("ms")};
+    QCommandLineOption reaction{QStringLiteral("reaction"),
+                                QStringLiteral("Reaction time before a reply frame (default: "
+                                               "stored, 20)."),
+                                QStringLiteral("ms")};
+    QCommandLineOption speedDelay{QStringLiteral("speed-delay"),
+                                  QStringLiteral("Pause between the option select and the speed "
+                                                 "change (default: stored, 0)."),
+                                  QStringLiteral("ms")};
+    QCommandLineOption optical{QStringLiteral("optical"),
+                               QStringLiteral("Timing for an optical head: no pauses around "
+                                              "frames (--lead 0 --trail 0).")};
+    QCommandLineOption softParity{QStringLiteral("soft-parity"),
+                                  QStringLiteral("7E1 made by the driver on a line that runs "
+                                                 "8N1 (default: stored).")};
+    QCommandLineOption generic{QStringLiteral("generic"),
+                               QStringLiteral("read: any IEC 62056-21 meter; identification and "
+                                              "OBIS rows (CSV, or --json).")};
+    QCommandLineOption parallel{QStringLiteral("parallel"),
+                                QStringLiteral("Several meters: read up to N at once (one "
+                                               "process each)."),
+                                QStringLiteral("N")};
     QCommandLineOption rts{QStringLiteral("rts"),
                            QStringLiteral("RTS control direct or inverse (default: stored)."),
                            QStringLiteral("polarity")};
@@ -116,10 +147,20 @@ struct Options {
                                   QStringLiteral("Time printed in report footers (ISO 8601)."),
                                   QStringLiteral("time")};
 
+    QCommandLineOption oneOfSeveral = hidden(QStringLiteral("one-of-several"));
+
+    static QCommandLineOption hidden(const QString &name) {
+        QCommandLineOption option(name);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        return option;
+    }
+
     QList<QCommandLineOption> all() const {
-        return {port,     portsFile,     simulate,   speed,     fixedSpeed, check, rts,    id,
-                password, answerTimeout, json,       buffer,    report,     out,   outDir, trace,
-                quiet,    home,          reportTime, selection, pace,       quick, state};
+        return {port,       portsFile, simulate,      speed,       fixedSpeed, check,      rts,
+                id,         password,  answerTimeout, json,        buffer,     report,     out,
+                outDir,     trace,     quiet,         home,        reportTime, selection,  pace,
+                quick,      state,     lead,          trail,       reaction,   speedDelay, optical,
+                softParity, generic,   parallel,      oneOfSeveral};
     }
 };
 
@@ -134,6 +175,9 @@ LinkSettings storedLink(const SettingsStore &settings) {
     const ProgramOptions options = ProgramOptions::load(settings);
     link.bcc = options.bcc;
     link.rtsDirect = options.rtsDirect;
+    const PortSettings port = PortSettings::load(settings);
+    link.timing = port.timing;
+    link.softParity = port.softParity;
     return link;
 }
 
@@ -245,6 +289,14 @@ private:
         opts.outDir = p.isSet(o.outDir) ? p.value(o.outDir) : QStringLiteral(".");
         opts.traceFile = p.value(o.trace);
         opts.home = p.value(o.home);
+        opts.generic = p.isSet(o.generic);
+        opts.oneOfSeveral = p.isSet(o.oneOfSeveral);
+        if (p.isSet(o.parallel)) {
+            bool ok = false;
+            opts.parallel = p.value(o.parallel).toInt(&ok);
+            if (!ok || opts.parallel < 1 || opts.parallel > 64)
+                return fail(QStringLiteral("--parallel takes 1 to 64"));
+        }
         if (p.isSet(o.reportTime)) {
             opts.reportTime = QDateTime::fromString(p.value(o.reportTime), Qt::ISODate);
             if (!opts.reportTime.isValid())
@@ -294,6 +346,9 @@ private:
             if (!encoded(request, request, &mError))
                 return false;
         }
+        if (opts.generic && (opts.command != CliCommand::Read || !opts.bufferFile.isEmpty() ||
+                             !opts.reportFile.isEmpty()))
+            return fail(QStringLiteral("--generic goes with read, without --buffer and --report"));
         const bool reads = opts.command == CliCommand::Read || opts.command == CliCommand::ReadSome;
         if (!reads && !opts.reportFile.isEmpty())
             return fail(QStringLiteral("--report goes with read and read-some"));
@@ -377,9 +432,16 @@ private:
                 return fail(QStringLiteral("--speed takes one of ") + speedList());
             link.startSpeed = *index;
         }
-        if (p.isSet(o.check) &&
-            !choose(o.check, QStringLiteral("bcc"), QStringLiteral("crc"), link.bcc))
+        if (p.isSet(o.check) && !readCheckCode())
             return false;
+        if (!p.isSet(o.check) && opts.generic) {
+            // IEC 62056-21 proper speaks the exclusive-or BCC.
+            link.bcc = true;
+            link.xorBcc = true;
+        }
+        if (!readTiming())
+            return false;
+        link.softParity = link.softParity || p.isSet(o.softParity);
         if (p.isSet(o.rts) &&
             !choose(o.rts, QStringLiteral("direct"), QStringLiteral("inverse"), link.rtsDirect))
             return false;
@@ -397,6 +459,41 @@ private:
             return false;
         link.deviceId = *id;
         opts.password = *password;
+        return true;
+    }
+
+    bool readCheckCode() {
+        const QString value = p.value(o.check).toLower();
+        if (value != QStringLiteral("bcc") && value != QStringLiteral("crc") &&
+            value != QStringLiteral("xor"))
+            return fail(QStringLiteral("--check takes bcc, crc or xor"));
+        opts.link.bcc = value != QStringLiteral("crc");
+        opts.link.xorBcc = value == QStringLiteral("xor");
+        return true;
+    }
+
+    // --optical first, then any pause given on its own.
+    bool readTiming() {
+        LineTiming &timing = opts.link.timing;
+        if (p.isSet(o.optical)) {
+            timing.leadMs = LineTiming::opticalHead().leadMs;
+            timing.trailMs = LineTiming::opticalHead().trailMs;
+        }
+        const std::pair<const QCommandLineOption *, int *> pauses[] = {
+            {&o.lead, &timing.leadMs},
+            {&o.trail, &timing.trailMs},
+            {&o.reaction, &timing.reactionMs},
+            {&o.speedDelay, &timing.speedChangeDelayMs}};
+        for (const auto &[option, value] : pauses) {
+            if (!p.isSet(*option))
+                continue;
+            bool ok = false;
+            *value = p.value(*option).toInt(&ok);
+            if (!ok || !LineTiming::inRange(*value))
+                return fail(QStringLiteral("--") + option->names().first() +
+                            QStringLiteral(" takes 0 to ") + QString::number(LineTiming::kMaxMs) +
+                            QStringLiteral(" ms"));
+        }
         return true;
     }
 
@@ -439,5 +536,8 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
         return usage(parser.errorText());
     if (parser.isSet(help))
         return {std::nullopt, parser.helpText(), {}};
-    return Reader(parser, options, settings).read();
+    ParsedCommandLine parsed = Reader(parser, options, settings).read();
+    if (parsed.options)
+        parsed.options->arguments = arguments;
+    return parsed;
 }

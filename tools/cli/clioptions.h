@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exitcode.h"
+#include "meterlink/linetiming.h"
 
 #include <optional>
 #include <QByteArray>
@@ -20,6 +21,9 @@ struct LinkSettings {
     bool rtsDirect = true;   // false: inverse RTS
     QByteArray deviceId;     // the identifier of the sign-on, Windows-1251
     int answerTimeoutMs = 0; // 0: the driver's own answer timer
+    bool xorBcc = false;     // --check xor: the exclusive-or BCC of IEC 62056-21
+    LineTiming timing;       // pauses around frames, reaction, speed change delay
+    bool softParity = false; // 7E1 made by the driver on a line that runs 8N1
 };
 
 struct CliOptions {
@@ -40,17 +44,25 @@ struct CliOptions {
     QByteArray password; // write: the meter password, Windows-1251
     bool json = false;
     bool quiet = false;
-    QString bufferFile; // read, read-some: written; report: read
-    QString reportFile; // read, read-some: the report written after the read
-    QString outFile;    // report: the report written
-    QString outDir;     // several meters: the folder of the per-meter text or JSON files
+    // read --generic: any IEC 62056-21 meter without a description; its identification and its
+    // readout as OBIS rows (JSON with --json, else CSV).
+    bool generic = false;
+    int parallel = 1; // several meters: up to this many read at once, one process each
+    // A process of a --parallel run: one meter of several (its files named after the meter, a
+    // summary line at the end).
+    bool oneOfSeveral = false;
+    QStringList arguments; // the command line as given, the program name first
+    QString bufferFile;    // read, read-some: written; report: read
+    QString reportFile;    // read, read-some: the report written after the read
+    QString outFile;       // report: the report written
+    QString outDir;        // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
     QString templatesFile;    // dcu program: the template file (.ptn)
     bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
     QString home;             // empty: the home folder of the settings or $VELKORA_HOME
     QDateTime reportTime;     // invalid: now
 
-    bool severalMeters() const { return ports.size() > 1; }
+    bool severalMeters() const { return ports.size() > 1 || oneOfSeveral; }
     bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }
 };
 

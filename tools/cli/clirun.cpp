@@ -5,6 +5,7 @@
 #include "meterrun.h"
 #include "metersim/virtualmeter.h"
 #include "outputnames.h"
+#include "parallelrun.h"
 #include "reportwriter.h"
 #include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/messages/shellmessagetexts.h"
@@ -86,8 +87,11 @@ int runMeters(const CliOptions &options, const QString &home, const QStringList 
 std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QString *device) {
     VirtualMeterOptions meter;
     meter.type = options.simulateType;
-    meter.config.checkCode = options.link.bcc ? iec::CheckCode::Bcc : iec::CheckCode::Crc;
+    meter.config.checkCode = options.link.xorBcc ? iec::CheckCode::Xor
+                             : options.link.bcc  ? iec::CheckCode::Bcc
+                                                 : iec::CheckCode::Crc;
     meter.config.pacing = options.simulatePaced;
+    meter.softParity = options.link.softParity;
     meter.stateFile = options.simulateState;
     auto virtualMeter = std::make_unique<VirtualMeter>(meter);
     *device = virtualMeter->start();
@@ -155,6 +159,8 @@ int runCli(const CliOptions &given) {
     if (options.command == CliCommand::Program)
         if (const std::optional<int> failure = gatherProgram(options, home))
             return *failure;
+    if (options.simulateType.isEmpty() && options.parallel > 1 && options.ports.size() > 1)
+        return parallelrun::run(options);
     if (options.simulateType.isEmpty())
         return runMeters(options, home, options.ports);
     QString device;

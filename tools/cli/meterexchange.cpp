@@ -94,7 +94,10 @@ void MeterExchange::observe() {
 }
 
 std::optional<CliError> MeterExchange::open() {
-    const LineSettings line{mLink.startSpeed, mLink.bcc, mLink.rtsDirect, mLink.answerTimeoutMs};
+    LineSettings line{mLink.startSpeed, mLink.bcc, mLink.rtsDirect, mLink.answerTimeoutMs};
+    line.xorBcc = mLink.xorBcc;
+    line.timing = mLink.timing;
+    line.softParity = mLink.softParity;
     if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, line))
         return CliError{exitCodeOf(failure->kind), failure->message};
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "dcu/templates/collectordata.h"
 #include "dcu/templates/dcumessages.h"
+#include "genericreadout.h"
 #include "infooutput.h"
 #include "outputnames.h"
 #include "progressreport.h"
@@ -18,6 +19,7 @@
 #include "writefollower.h"
 #include "writeoutput.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -44,9 +46,14 @@ MeterSummary MeterRun::run(const QString &port) {
     QList<ExchangeObserver *> observers{&progress};
     TraceLog trace;
     // With several meters the trace is renamed after the meter once its name is known.
-    const QString tracePath = mOptions.severalMeters()
-                                  ? mOptions.traceFile + QStringLiteral(".part")
-                                  : mOptions.traceFile;
+    // Processes of a parallel run write theirs side by side.
+    const QString tracePath =
+        mOptions.severalMeters()
+            ? mOptions.traceFile + QStringLiteral(".part") +
+                  (mOptions.oneOfSeveral
+                       ? QLatin1Char('-') + QString::number(QCoreApplication::applicationPid())
+                       : QString())
+            : mOptions.traceFile;
     if (!mOptions.traceFile.isEmpty()) {
         if (!trace.open(tracePath)) {
             fail({ExitCode::Failure, cannotWriteMessage(tracePath)});
@@ -58,6 +65,9 @@ MeterSummary MeterRun::run(const QString &port) {
     WriteFollower follower(mOptions.requests);
     if (mOptions.writes())
         observers.append(&follower);
+    genericreadout::IdentificationCapture identification;
+    if (mOptions.generic)
+        observers.append(&identification);
     MeterExchange link(port, mOptions.link, mHome, observers);
     ExchangeResult result;
     if (std::optional<CliError> error = link.open()) {
@@ -72,6 +82,8 @@ MeterSummary MeterRun::run(const QString &port) {
         if (mOptions.writes())
             writeInterrupted(follower.outcome());
         fail(*result.error);
+    } else if (mOptions.generic) {
+        writeGeneric(result, identification.message());
     } else {
         writeOutputs(result, progress);
     }
@@ -192,6 +204,17 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
                         QString::number(result.failures.size())};
 }
 
+void MeterRun::writeGeneric(const ExchangeResult &result, const QByteArray &message) {
+    const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(result.lines);
+    claimName(genericreadout::serialNumber(rows));
+    const auto id = genericreadout::parseIdentification(message);
+    if (!id)
+        return fail({ExitCode::ProtocolError, QStringLiteral("ERR130\r\nОшибка протокола обмена!"
+                                                             "\r\nНет сообщения идентификации")});
+    output(outputPath(), mOptions.json ? jsonText(genericreadout::json(mSummary.port, *id, rows))
+                                       : genericreadout::csv(*id, rows));
+}
+
 void MeterRun::writeInfo(const ExchangeResult &result) {
     const MeterDescription description = descriptionOf(mHome, result.meterType);
     warnOfDamage(description);
@@ -267,8 +290,9 @@ QString MeterRun::outputPath() const {
     if (!mOptions.severalMeters())
         return QStringLiteral("-");
     return QDir(mOptions.outDir)
-        .filePath(mSummary.name +
-                  (mOptions.json ? QStringLiteral(".json") : QStringLiteral(".txt")));
+        .filePath(mSummary.name + (mOptions.json      ? QStringLiteral(".json")
+                                   : mOptions.generic ? QStringLiteral(".csv")
+                                                      : QStringLiteral(".txt")));
 }
 
 QString MeterRun::meterPath(const QString &path) const {

@@ -35,6 +35,8 @@ private:
     void writeOutputs(const ExchangeResult &result, ProgressReport &progress);
     void writeRead(const ExchangeResult &result, ProgressReport &progress);
     void writeInfo(const ExchangeResult &result);
+    // read --generic: the identification `message` and the readout as OBIS rows.
+    void writeGeneric(const ExchangeResult &result, const QByteArray &message);
     void writeWrite(const ExchangeResult &result);
     // The lines of a write that ended early: those that went in and those that did not.
     void writeInterrupted(const WriteOutcome &outcome);

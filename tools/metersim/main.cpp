@@ -1,6 +1,7 @@
 // velkora-metersim: a virtual meter (or the DCU4100 collector) on a pseudo-terminal or a serial
 // device, for running Velkora and its tests without a meter.
 #include "metersim/metersimoptions.h"
+#include "metersim/replaymeter.h"
 #include "metersim/virtualmeter.h"
 
 #include <csignal>
@@ -8,6 +9,35 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+
+namespace {
+
+// --replay: the recorded answers of a trace; the exit code 1 tells that a host frame differed.
+int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
+    const ReplayTrace::Result loaded = ReplayTrace::load(options.replayTrace);
+    if (!loaded.trace) {
+        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(loaded.error));
+        return 2;
+    }
+    ReplayMeter meter(*loaded.trace, options.meter.tcpPort, [](const QString &difference) {
+        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(difference));
+    });
+    const QString device = meter.start();
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(meter.error()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(device));
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    meter.stop();
+    if (meter.matching())
+        std::fprintf(stderr, "velkora-metersim: every host frame as recorded\n");
+    return meter.matching() ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -29,6 +59,9 @@ int main(int argc, char **argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    if (!options->replayTrace.isEmpty())
+        return replay(*options, stopSignals);
 
     QFile logFile(options->logPath);
     if (!options->logPath.isEmpty()) {

@@ -16,6 +16,28 @@ std::optional<int> intValue(const QCommandLineParser &parser, const QString &nam
     return std::nullopt;
 }
 
+// --check, or --crc; the standard meter type speaks the exclusive-or BCC of IEC 62056-21.
+std::optional<iec::CheckCode> checkCodeOf(const QCommandLineParser &parser, const QString &type,
+                                          QString *error) {
+    const bool crc = parser.isSet(QStringLiteral("crc"));
+    if (!parser.isSet(QStringLiteral("check"))) {
+        if (crc)
+            return iec::CheckCode::Crc;
+        return type == MeterSimOptions::kStandardType ? iec::CheckCode::Xor : iec::CheckCode::Bcc;
+    }
+    const QString value = parser.value(QStringLiteral("check")).toLower();
+    const std::optional<iec::CheckCode> code =
+        value == QStringLiteral("sum")   ? std::optional(iec::CheckCode::Bcc)
+        : value == QStringLiteral("crc") ? std::optional(iec::CheckCode::Crc)
+        : value == QStringLiteral("xor") ? std::optional(iec::CheckCode::Xor)
+                                         : std::nullopt;
+    if (!code || (crc && *code != iec::CheckCode::Crc)) {
+        *error = QStringLiteral("--check takes sum, crc or xor (and --crc only with crc)");
+        return std::nullopt;
+    }
+    return code;
+}
+
 } // namespace
 
 std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &arguments,
@@ -38,9 +60,22 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
     option("device", "serve this serial device instead of a new pseudo-terminal", "path");
     option("link", "keep a symbolic link to the device path", "path");
     option("crc", "CRC-16 check codes instead of the sum BCC");
+    option("check",
+           "check code: sum (the sum BCC), crc or xor (the exclusive-or BCC of IEC 62056-21); "
+           "default sum, xor for --type iec-standard",
+           "code");
+    option("tcp", "listen on 127.0.0.1:PORT instead of a pseudo-terminal (0: any free port)",
+           "port");
+    option("soft-parity", "7E1 carried as 8N1: make and check the parity bit in software");
+    option("replay",
+           "answer the host's frames with the answers of a recorded trace (velkora-cli --trace, "
+           "or the monitor's saved text)",
+           "trace");
     option("echo", "echo every byte received, as half-duplex converters do");
     option("reaction", "reaction time before every answer, 0..1500 ms (default 20)", "ms");
     option("pace", "let every byte take its time at the line speed (10 bits a character)");
+    option("pace-host", "--pace, and the host's bytes count as arrived only after their line "
+                        "time too, as on a wire");
     option("idle-timeout", "back to the start after this long without a byte (default 120000)",
            "ms");
     option("fault", "faults: drop, corrupt, nak[:N], silent[:N], err:ADDR:NN, break, noise",
@@ -66,10 +101,25 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
     m.link = parser.value(QStringLiteral("link"));
     m.stateFile = parser.value(QStringLiteral("state"));
     m.clockFromSystem = parser.isSet(QStringLiteral("clock-now"));
-    m.config.checkCode =
-        parser.isSet(QStringLiteral("crc")) ? iec::CheckCode::Crc : iec::CheckCode::Bcc;
+    const auto check = checkCodeOf(parser, m.type, error);
+    if (!check)
+        return std::nullopt;
+    m.config.checkCode = *check;
+    m.softParity = parser.isSet(QStringLiteral("soft-parity"));
+    out.replayTrace = parser.value(QStringLiteral("replay"));
+    if (parser.isSet(QStringLiteral("tcp"))) {
+        const auto port = intValue(parser, QStringLiteral("tcp"), 0, 65535, 0, error);
+        if (!port)
+            return std::nullopt;
+        m.tcpPort = *port;
+        if (!m.device.isEmpty() || !m.link.isEmpty()) {
+            *error = QStringLiteral("--tcp takes no --device or --link");
+            return std::nullopt;
+        }
+    }
     m.config.echo = parser.isSet(QStringLiteral("echo"));
-    m.config.pacing = parser.isSet(QStringLiteral("pace"));
+    m.pacedInput = parser.isSet(QStringLiteral("pace-host"));
+    m.config.pacing = parser.isSet(QStringLiteral("pace")) || m.pacedInput;
     const auto reaction = intValue(parser, QStringLiteral("reaction"), 0, 1500, 20, error);
     const auto idle = intValue(parser, QStringLiteral("idle-timeout"), 1, 3600000, 120000, error);
     if (!reaction || !idle)

@@ -10,6 +10,10 @@ struct MeterSimOptions {
     VirtualMeterOptions meter;
     QString logPath; // "-": standard error
     QString help;    // set when --help was asked: print it and do nothing else
+    QString replayTrace; // --replay: answer with the answers of this trace instead of a table
+
+    // The meter type of IEC 62056-21 proper (OBIS codes, the exclusive-or BCC).
+    static inline const QString kStandardType = QStringLiteral("iec-standard");
 
     // Nothing, with the reason in `error`, when the line is not usable.
     static std::optional<MeterSimOptions> parse(const QStringList &arguments, QString *error);

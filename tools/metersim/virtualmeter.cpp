@@ -4,6 +4,7 @@
 #include "metersim/simulatedcollector.h"
 #include "metersim/statefile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <poll.h>
@@ -68,8 +69,10 @@ QString VirtualMeter::start() {
     mError = load();
     mIo = std::make_unique<SerialLine>();
     if (mError.isEmpty()) {
-        const bool opened = mOptions.device.isEmpty() ? mIo->openPty(&mError)
-                                                      : mIo->openDevice(mOptions.device, &mError);
+        const bool opened = mOptions.tcpPort >= 0 ? mIo->openTcp(quint16(mOptions.tcpPort), &mError)
+                            : mOptions.device.isEmpty() ? mIo->openPty(&mError)
+                                                        : mIo->openDevice(mOptions.device, &mError);
+        mIo->setSoftParity(mOptions.softParity);
         if (opened && !mOptions.link.isEmpty())
             mError = makeLink(mIo->path());
     }
@@ -81,7 +84,9 @@ QString VirtualMeter::start() {
     }
     MeterConfig config = mOptions.config;
     // A real device paces its own bytes; pacing them again would double the time.
-    config.pacing = config.pacing && mIo->isPty();
+    config.pacing = config.pacing && (mIo->isPty() || mIo->isTcp());
+    mPacedInput = config.pacing && mOptions.pacedInput;
+    mInputFreeUs = 0;
     mLine = LinePacer();
     mOutput.clear();
     mOutputSent = 0;
@@ -175,7 +180,7 @@ void VirtualMeter::serve(bool readable) {
         mLog.add(FrameLog::Direction::Skipped, nowUs(), {}, QStringLiteral("line read failed"));
         usleep(10000); // a failing line reports itself readable again at once: do not spin
     }
-    mEngine->receive(received, nowUs());
+    mEngine->receive(received, arrivalOf(received));
     mEngine->tick(nowUs());
     for (LinePacer::Chunk &chunk : mLine.take(nowUs())) {
         if (mOutput.isEmpty())
@@ -187,6 +192,17 @@ void VirtualMeter::serve(bool readable) {
     if (mLine.isIdle() && mOutput.isEmpty())
         mIo->setSpeed(mEngine->speedIndex());
     saveState();
+}
+
+qint64 VirtualMeter::arrivalOf(const QByteArray &received) {
+    const qint64 now = nowUs();
+    if (!mPacedInput || received.isEmpty())
+        return now;
+    // On a wire the meter has the host's frame only when its last bit has come in: the host's
+    // bytes take their line time as the meter's own do.
+    mInputFreeUs = std::max(now, mInputFreeUs) +
+                   received.size() * LinePacer::byteTimeUs(mEngine->speedIndex());
+    return mInputFreeUs;
 }
 
 void VirtualMeter::writeOutput() {

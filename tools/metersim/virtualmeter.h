@@ -16,6 +16,11 @@ struct VirtualMeterOptions {
     QString type = QStringLiteral("kx410v6_3"); // a table of config/Params; DCU4100: collector
     QString tablesFolder;                       // empty: ParamTable::defaultFolder()
     QString device;                             // empty: a new pseudo-terminal
+    int tcpPort = -1;        // 0..65535: listen on 127.0.0.1 there instead (0: any free port)
+    bool softParity = false; // 7E1 carried as 8N1: the parity bit made and checked by the meter
+    // With pacing: the host's bytes, which a pseudo-terminal hands over at once, count as
+    // arrived only after their line time too, as on a wire (the benchmarks' line model).
+    bool pacedInput = false;
     QString link;      // a symbolic link kept to the device path (see VirtualMeter::start)
     QString stateFile; // values and clock kept between runs
     bool clockFromSystem = false; // start the clock at the computer's time
@@ -70,6 +75,8 @@ private:
     void run();
     void serve(bool readable);
     void writeOutput();
+    // The time the meter takes `received` to have arrived (now, or later on a paced line).
+    qint64 arrivalOf(const QByteArray &received);
     void saveState();
     QString makeLink(const QString &device);
     void removeLink();
@@ -92,5 +99,9 @@ private:
     std::thread mThread;
     int mWake[2] = {-1, -1};
     qint64 mStartNs = 0;
+    // Paced lines: when the host's bytes received so far have finished arriving (10 bits a
+    // character at the meter's speed), since a pseudo-terminal hands them over at once.
+    bool mPacedInput = false;
+    qint64 mInputFreeUs = 0;
     quint64 mSavedRevision = 0;
 };

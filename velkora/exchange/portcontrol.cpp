@@ -3,6 +3,8 @@
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/networkline.h"
+#include "meterlink/meterlink.h"
 #include "velkora/exchange/exchangehost.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/options/portsettings.h"
@@ -49,6 +51,8 @@ void PortControl::start() {
     mForm->speedCombo()->setCurrentIndex(
         stored.baudRate >= 0 && stored.baudRate < speeds ? stored.baudRate : 0);
     mForm->deviceEdit()->setText(stored.device);
+    mForm->setLineTiming(stored.timing);
+    mForm->setSoftParity(stored.softParity);
     setControlBarEnabled(false);
     if (!stored.device.isEmpty()) {
         openChosen();
@@ -89,6 +93,8 @@ bool PortControl::storeStartSpeed() {
     settings.port = mForm->portCombo()->currentIndex();
     settings.baudRate = speed;
     settings.device = mForm->deviceEdit()->text().trimmed();
+    settings.timing = mForm->lineTiming();
+    settings.softParity = mForm->softParity();
     SettingsStore store = mHost.settings();
     settings.save(store);
     mHost.setStatusText(SpeedPanel, startSpeedText());
@@ -99,6 +105,8 @@ void PortControl::passLineOptions() {
     const ExchangeOptions options = mHost.exchangeOptions();
     mSession.driver().setRtsControl(options.rtsDirect);
     mSession.driver().setControlCode(options.bcc);
+    mSession.driver().setLineTiming(mForm->lineTiming());
+    mSession.driver().setSoftwareParity(mForm->softParity());
 }
 
 void PortControl::tryNextPort() {
@@ -132,6 +140,8 @@ void PortControl::portReady() {
     mHost.setStatusText(CheckCodePanel,
                         options.bcc ? QStringLiteral("BCC") : QStringLiteral("CRC"));
     setControlBarEnabled(true);
+    const int refused = mSession.driver().refusedSettings();
+    mForm->showRefusedParity((refused & (RsDataBits | RsParity)) != 0 && !mForm->softParity());
 }
 
 void PortControl::portFailure(int code) {
@@ -140,6 +150,8 @@ void PortControl::portFailure(int code) {
     setControlBarEnabled(false);
     if (mSession.state().operation == ExchangeState::Operation::PortSearch)
         tryNextPort();
+    else if (networkline::isNetworkLine(portName()))
+        mHost.errorBox(networkline::openFailed(portName(), code));
     else
         mHost.errorBox(exchangemessages::portOpenError(code));
 }

@@ -1,5 +1,6 @@
 // The command line's options: the program's stored settings as defaults, and usage errors.
 #include "clioptions.h"
+#include "parallelrun.h"
 
 #include "common/settingskeys.h"
 #include "common/settingsstore.h"
@@ -147,7 +148,92 @@ INSTANTIATE_TEST_SUITE_P(
                   "ERR320"},
         UsageCase{"MissingPortsFile",
                   {"read", "--ports-file", "/nonexistent/ports"},
-                  "cannot read the ports file"}),
+                  "cannot read the ports file"},
+        UsageCase{"LeadOutOfRange", {"read", "--port", "p", "--lead", "5001"}, "--lead takes 0 to"},
+        UsageCase{"ReactionNotANumber", {"read", "--port", "p", "--reaction", "x"}, "--reaction"},
+        UsageCase{"ParallelZero", {"read", "--port", "p", "--parallel", "0"}, "--parallel"},
+        UsageCase{"GenericWithListRead",
+                  {"read-some", "--port", "p", "--generic", "TIME_()"},
+                  "--generic goes with read"},
+        UsageCase{"GenericWithReport",
+                  {"read", "--port", "p", "--generic", "--report", "x.pdf"},
+                  "--generic goes with read"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char *name;
+    QList<Stored> stored;
+    QStringList arguments;
+    LineTiming timing;
+    bool xorBcc;
+    bool softParity;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CliLine : public testing::TestWithParam<LineCase> {};
+
+// Timing, check code and software parity: the stored port settings, then the options; --optical
+// clears the pauses around frames and the pauses given after it still apply.
+TEST_P(CliLine, TimingCheckCodeAndParity) {
+    const LineCase &c = GetParam();
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    for (const Stored &value : c.stored)
+        ASSERT_TRUE(store.setValue(value.key, value.name, value.value));
+    const ParsedCommandLine parsed = parseCommandLine(
+        QStringList{"velkora-cli", "read", "--port", "tcp://10.0.0.5:4001"} + c.arguments, store);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
+    const LinkSettings &link = parsed.options->link;
+    EXPECT_EQ(link.timing, c.timing);
+    EXPECT_EQ(link.xorBcc, c.xorBcc);
+    EXPECT_EQ(link.softParity, c.softParity);
+    EXPECT_EQ(parsed.options->ports, QStringList{"tcp://10.0.0.5:4001"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliLine,
+    testing::Values(
+        LineCase{"Defaults", {}, {}, LineTiming(), false, false},
+        LineCase{"Stored",
+                 {{kPort, "LeadMs", "40"}, {kPort, "TrailMs", "5"}, {kPort, "SoftParity", "1"}},
+                 {},
+                 {40, 5, 20, 0},
+                 false,
+                 true},
+        LineCase{"OpticalThenReaction",
+                 {{kPort, "LeadMs", "40"}},
+                 {"--optical", "--reaction", "50", "--speed-delay", "300"},
+                 {0, 0, 50, 300},
+                 false,
+                 false},
+        LineCase{
+            "OpticalWithALead", {}, {"--optical", "--lead", "10"}, {10, 0, 20, 0}, false, false},
+        LineCase{
+            "XorAndSoftParity", {}, {"--check", "xor", "--soft-parity"}, LineTiming(), true, true},
+        LineCase{"GenericSpeaksXor", {}, {"--generic"}, LineTiming(), true, false},
+        LineCase{
+            "GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliParallel, EachProcessGetsTheRunsArgumentsWithItsOwnPort) {
+    QTemporaryDir folder;
+    const ParsedCommandLine parsed =
+        parseCommandLine({"velkora-cli", "read", "--port", "/dev/pts/1", "--json", "-port",
+                          "/dev/pts/2", "--parallel=2", "--out-dir", "out"},
+                         SettingsStore(folder.path()));
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
+    EXPECT_EQ(parsed.options->parallel, 2);
+    EXPECT_EQ(parallelrun::argumentsFor(*parsed.options, "/dev/pts/2"),
+              (QStringList{"velkora-cli", "--one-of-several", "--port", "/dev/pts/2", "read",
+                           "--json", "--out-dir", "out"}));
+    const ParsedCommandLine child = parseCommandLine(
+        parallelrun::argumentsFor(*parsed.options, "/dev/pts/2"), SettingsStore(folder.path()));
+    ASSERT_TRUE(child.options.has_value());
+    EXPECT_TRUE(child.options->severalMeters());
+    EXPECT_EQ(child.options->ports, QStringList{"/dev/pts/2"});
+}
 
 } // namespace

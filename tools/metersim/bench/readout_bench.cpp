@@ -2,19 +2,14 @@
 // pseudo-terminal: sign-on at 300 baud, then the readout at 9600 baud, as a service engineer's
 // read takes on a wire.
 //
-// Line model. On a pseudo-terminal the host's frames leave at once (tcdrain returns at once), so
-// only the meter's bytes take line time: 10 bits a character at the current speed. Around each
-// frame the driver keeps RTS up 100 ms before the first byte and 35 ms after the last; before a
-// frame that answers the meter it waits its reaction interval (20 ms) after the last byte
-// received; the meter waits its reaction time (20 ms) before each answer. With P = 100 ms,
-// Q = 35 ms, Rm = 20 ms, Rh = 20 ms, n_id the identification message's bytes and n_ro the
-// readout message's bytes:
-//   t_id  = max(P + Rm + n_id * 10/300 s, P + Q)   the driver has the identification
-//   t_sel = t_id + Rh + P                           the option select reaches the meter
-//   T     = max(t_sel + Rm + n_ro * 10/9600 s, t_sel + Q)   event 410
+// Line model (linemodel.h): the sign-on (5 bytes at 300 baud) answered by the identification
+// message (n_id bytes at 300 baud), then the readout select (6 bytes at 300 baud) answered by the
+// readout message (n_ro bytes at 9600 baud), with the driver's default timing (RTS lead 100 ms,
+// trail 35 ms, reaction 20 ms) and the meter's reaction time of 20 ms.
 // The benchmark reports each run's time (manual time, taken at event 410 against the call of
 // SendAutoDataReadOut), model_ms and the ratio vs_model; its median over five runs is the figure.
 #include "linkhost.h"
+#include "linemodel.h"
 
 #include "metersim/simulatedmeter.h"
 #include "metersim/virtualmeter.h"
@@ -25,20 +20,12 @@
 
 namespace {
 
-constexpr double LeadMs = 100; // RTS up before a frame's first byte
-constexpr double TrailMs = 35; // RTS up after a frame's last byte
-constexpr double MeterReactionMs = 20;
-constexpr double HostReactionMs = 20;
-
-double byteMs(int speedIndex) {
-    return LinePacer::byteTimeUs(speedIndex) / 1000.0;
-}
+constexpr int MeterReactionMs = 20;
 
 double modelMs(qsizetype identificationBytes, qsizetype readoutBytes) {
-    const double tId =
-        std::max(LeadMs + MeterReactionMs + identificationBytes * byteMs(0), LeadMs + TrailMs);
-    const double tSelect = tId + HostReactionMs + LeadMs;
-    return std::max(tSelect + MeterReactionMs + readoutBytes * byteMs(5), tSelect + TrailMs);
+    const std::vector<linemodel::Round> rounds{{5, 0, int(identificationBytes), 0, false},
+                                               {6, 0, int(readoutBytes), 5, true}};
+    return linemodel::exchangeMs(rounds, LineTiming(), MeterReactionMs);
 }
 
 // Bytes of the identification and readout messages of the meter as it starts.
@@ -62,7 +49,8 @@ void PacedReadout(benchmark::State &state) {
     VirtualMeterOptions options;
     options.type = type;
     options.config.pacing = true;
-    options.config.reactionMs = int(MeterReactionMs);
+    options.pacedInput = true;
+    options.config.reactionMs = MeterReactionMs;
     VirtualMeter meter(options);
     const QString device = meter.start();
     if (device.isEmpty() || !linkhost::open(device.toLocal8Bit())) {

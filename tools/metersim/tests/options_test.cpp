@@ -32,6 +32,16 @@ const OptionsCase optionsCases[] = {
     {"UnknownFault", {"--fault", "melt"}, "unknown or malformed fault: melt"},
     {"UnknownOption", {"--speed", "5"}, "Unknown option 'speed'."},
     {"StrayArgument", {"kx410v6_3"}, "unexpected arguments; see --help"},
+    {"NetworkLineSoftParityReplay",
+     {"--tcp", "0", "--soft-parity", "--check", "xor", "--replay", "/tmp/t.txt", "--pace-host"},
+     ""},
+    {"TcpWithDevice", {"--tcp", "4059", "--device", "/dev/ttyUSB0"},
+     "--tcp takes no --device or --link"},
+    {"TcpPortTooHigh", {"--tcp", "65536"}, "--tcp takes a number from 0 to 65535"},
+    {"UnknownCheckCode", {"--check", "md5"},
+     "--check takes sum, crc or xor (and --crc only with crc)"},
+    {"CrcAgainstCheck", {"--crc", "--check", "xor"},
+     "--check takes sum, crc or xor (and --crc only with crc)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Options, ::testing::ValuesIn(optionsCases),
@@ -53,5 +63,32 @@ TEST(Options, EverythingLandsInTheMeterOptions) {
     EXPECT_EQ(m.config.reactionMs, 300);
     EXPECT_EQ(m.config.idleTimeoutMs, 5000);
 }
+
+struct CheckCase {
+    const char *name;
+    QStringList arguments;
+    iec::CheckCode code;
+};
+
+class CheckCodeChoice : public ::testing::TestWithParam<CheckCase> {};
+
+// The standard meter type speaks the exclusive-or BCC unless told otherwise; the shipped types
+// keep the sum BCC.
+TEST_P(CheckCodeChoice, FollowsTypeAndOptions) {
+    QString error;
+    const auto options = MeterSimOptions::parse(
+        QStringList{QStringLiteral("velkora-metersim")} + GetParam().arguments, &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->meter.config.checkCode, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CheckCodeChoice,
+    ::testing::Values(CheckCase{"ShippedTypeSum", {}, iec::CheckCode::Bcc},
+                      CheckCase{"StandardTypeXor", {"--type", "iec-standard"}, iec::CheckCode::Xor},
+                      CheckCase{"StandardTypeCrc", {"--type", "iec-standard", "--crc"},
+                                iec::CheckCode::Crc},
+                      CheckCase{"ShippedTypeXor", {"--check", "xor"}, iec::CheckCode::Xor}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

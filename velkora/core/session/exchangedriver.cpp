@@ -42,7 +42,36 @@ void ExchangeDriver::setRtsControl(bool direct) {
 }
 
 void ExchangeDriver::setControlCode(bool bcc) {
+    mConfiguredCheck = bcc ? CcSumBcc : CcCrc;
     SetControlCode(flag(bcc));
+}
+
+void ExchangeDriver::setCheckCodeKind(int kind) {
+    mConfiguredCheck = kind;
+    SetCheckCodeKind(kind);
+}
+
+void ExchangeDriver::useCheckCodeOfType(std::optional<int> kind) {
+    SetCheckCodeKind(kind.value_or(mConfiguredCheck));
+}
+
+bool ExchangeDriver::setLineTiming(const LineTiming &timing) {
+    const bool lead = SetLineTiming(timing.leadMs, timing.trailMs) == MlTrue32;
+    const bool reaction = SetReactionInterval(timing.reactionMs) == MlTrue32;
+    const bool delay = SetSpeedChangeDelay(timing.speedChangeDelayMs) == MlTrue32;
+    return lead && reaction && delay;
+}
+
+bool ExchangeDriver::setSoftwareParity(bool on) {
+    return SetSoftwareParity(flag(on)) == MlTrue32;
+}
+
+int ExchangeDriver::refusedSettings() const {
+    return PortRefusedSettings();
+}
+
+int ExchangeDriver::parityErrors() const {
+    return PortParityErrors();
 }
 
 bool ExchangeDriver::sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "meterlink/linetiming.h"
+
+#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,7 +22,23 @@ public:
     virtual void setPortClose();
     virtual bool setStartBaudRate(int speedIndex);
     virtual void setRtsControl(bool direct);
+    // The check code of the port settings: sum BCC or CRC, or (setCheckCodeKind) any
+    // MeterlinkCheckCode kind including the exclusive-or BCC. The last one set is the configured
+    // check code that a meter type's own one (useCheckCodeOfType) gives way to again.
     virtual void setControlCode(bool bcc);
+    virtual void setCheckCodeKind(int kind);
+    // A meter type's check code for the running exchange (nothing: the configured one).
+    virtual void useCheckCodeOfType(std::optional<int> kind);
+    int configuredCheckCode() const { return mConfiguredCheck; }
+    // The pauses around each frame, the reaction interval and the speed change delay; false
+    // when the driver refused one of them.
+    virtual bool setLineTiming(const LineTiming &timing);
+    // The software parity (7E1 over an 8N1 line); false when refused.
+    virtual bool setSoftwareParity(bool on);
+    // The line settings the open device refused (MeterlinkRefusedSetting bits), 0 when none.
+    virtual int refusedSettings() const;
+    // Bytes received with a wrong software parity bit since the port opened.
+    virtual int parityErrors() const;
     // The answer timer in milliseconds; false when refused.
     virtual bool setTimerInterval(int milliseconds);
 
@@ -38,4 +57,7 @@ public:
     // driver object) and SetModemMode's.
     virtual int sendModemCommand(const QByteArray &text, quint8 mode, qint32 value);
     virtual quint8 setModemMode(quint8 on);
+
+private:
+    int mConfiguredCheck = 0; // MeterlinkCheckCode
 };

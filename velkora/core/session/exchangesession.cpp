@@ -8,6 +8,7 @@
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/networkline.h"
 #include "velkora/core/session/sessionprompts.h"
 
 #include <QCoreApplication>
@@ -45,8 +46,14 @@ std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
                                                         const LineSettings &line) {
     mDriver.setRtsControl(line.rtsDirect);
     mDriver.setControlCode(line.bcc);
+    if (line.xorBcc)
+        mDriver.setCheckCodeKind(CcXorBcc);
     if (line.answerTimeoutMs > 0)
         mDriver.setTimerInterval(line.answerTimeoutMs);
+    // Refused only without a driver object or while a session runs; the open below reports
+    // either.
+    mDriver.setLineTiming(line.timing);
+    mDriver.setSoftwareParity(line.softParity);
     if (!mDriver.setStartBaudRate(line.startSpeed))
         return SessionFailure{SessionFailure::Kind::PortFailed, exchangemessages::kStatusSendError,
                               exchangemessages::startSpeedError()};
@@ -55,6 +62,9 @@ std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
     const bool called = mDriver.setPortOpen(port);
     if (called && mOpenResult && *mOpenResult == 0)
         return std::nullopt;
+    if (networkline::isNetworkLine(port))
+        return SessionFailure{SessionFailure::Kind::PortFailed, exchangemessages::kStatusSendError,
+                              networkline::openFailed(port, mOpenResult.value_or(-1))};
     return SessionFailure{SessionFailure::Kind::PortFailed, exchangemessages::kStatusSendError,
                           exchangemessages::portOpenError(mOpenResult.value_or(-1))};
 }
@@ -228,6 +238,7 @@ void ExchangeSession::collectorDone() {
 
 void ExchangeSession::signOnAnswer(const QByteArray &text) {
     mState.signOnType = cp1251::decode(text);
+    useCheckCodeOfType(mState.signOnType);
     if (mState.operation == Operation::Information)
         mState.infoMeterType = mState.signOnType;
     else if (mState.operation == Operation::FullRead) {
@@ -236,6 +247,17 @@ void ExchangeSession::signOnAnswer(const QByteArray &text) {
         setProgress(mState.received);
     }
     clearBufferFlags();
+}
+
+void ExchangeSession::useCheckCodeOfType(const QString &type) {
+    // Raised before the option select is sent, so the meter's first checked answer is judged by
+    // its own check code. A type whose description names none speaks the configured one.
+    static const int kKinds[] = {-1, CcSumBcc, CcCrc, CcXorBcc};
+    const auto described = mHome.isEmpty() || !metertypename::isPlain(type)
+                               ? MeterDescription::CheckCode::Default
+                               : MeterDescription::ofType(mHome, type).checkCode();
+    const int kind = kKinds[int(described)];
+    mDriver.useCheckCodeOfType(kind < 0 ? std::nullopt : std::optional<int>(kind));
 }
 
 void ExchangeSession::answerOfRawCommand(const QByteArray &text) {

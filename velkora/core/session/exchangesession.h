@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velkora/core/session/exchangeoptions.h"
+#include "meterlink/linetiming.h"
 #include "velkora/core/session/exchangestate.h"
 #include "velkora/core/session/hostdispatch.h"
 
@@ -33,12 +34,15 @@ struct SessionFailure {
     QString message;
 };
 
-// Line settings passed to the driver before a port is opened.
+// Line settings passed to the driver before a port is opened. The defaults are the driver's own.
 struct LineSettings {
     int startSpeed = 0;      // speed index 0..9
     bool bcc = true;         // false: CRC
     bool rtsDirect = true;   // false: inverse RTS
     int answerTimeoutMs = 0; // 0: the driver's own answer timer
+    bool xorBcc = false;     // the exclusive-or BCC of IEC 62056-21 instead of `bcc`'s choice
+    LineTiming timing;       // pauses around frames, reaction, speed change delay
+    bool softParity = false; // 7E1 made by the driver on a line that runs 8N1
 };
 
 // The meter exchange of the program, without windows: the one owner of the driver's host events
@@ -179,6 +183,8 @@ private:
     void countTraffic(const QByteArray &text, bool sent);
     void collectorDone();
     void signOnAnswer(const QByteArray &text);
+    // The check code of the meter type that signed on, when its description names one.
+    void useCheckCodeOfType(const QString &type);
     void answerOfRawCommand(const QByteArray &text);
     void finished(const HostEvent &event);
     void pluginFinished(const HostEvent &event);

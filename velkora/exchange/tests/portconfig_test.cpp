@@ -7,8 +7,10 @@
 #include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tportconfigform.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,7 +25,11 @@ class PortConfig : public ExchangeFixture {
 protected:
     void SetUp() override { makeExchange(); }
     void store(int port, int baudRate, const QString &device = {}) {
-        PortSettings{port, baudRate, device}.save(mStore);
+        PortSettings settings;
+        settings.port = port;
+        settings.baudRate = baudRate;
+        settings.device = device;
+        settings.save(mStore);
     }
     QStringList opened() const {
         QStringList devices;
@@ -179,6 +185,75 @@ TEST_F(PortConfig, OnlyTheStartSpeedTurnsTheSpeedChangeOff) {
     mExchange->readMeter();
     const QStringList readouts = mDriver->calls.filter(QStringLiteral("readout"));
     EXPECT_EQ(readouts, (QStringList{QStringLiteral("readout  1"), QStringLiteral("readout  0")}));
+}
+
+// The line beyond the cable: timing, optical preset and software parity are stored with the
+// port; a device that refused 7E1 gets the note that suggests the software parity.
+class RefusingDriver : public RecordingDriver {
+public:
+    int refusedSettings() const override { return refused; }
+    int refused = 0;
+};
+
+class PortConfigLine : public PortConfig {
+protected:
+    void SetUp() override {
+        auto driver = std::make_unique<RefusingDriver>();
+        mRefusing = driver.get();
+        makeExchange(std::move(driver));
+        mDriver = mRefusing;
+        mDriver->exchange = mExchange.get();
+    }
+    RefusingDriver *mRefusing = nullptr;
+};
+
+TEST_F(PortConfigLine, TimingAndSoftParityAreLoadedAndStoredWithThePort) {
+    PortSettings stored;
+    stored.port = 0;
+    stored.timing = {50, 10, 30, 200};
+    stored.softParity = true;
+    stored.save(mStore);
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_EQ(form()->lineTiming(), (LineTiming{50, 10, 30, 200}));
+    EXPECT_TRUE(form()->softParityBox()->isChecked());
+    form()->opticalButton()->click();
+    EXPECT_EQ(form()->lineTiming(), (LineTiming{0, 0, 30, 200}));
+    form()->softParityBox()->setChecked(false);
+    form()->show();
+    clickOk();
+    const PortSettings saved = PortSettings::load(mStore);
+    EXPECT_EQ(saved.timing, (LineTiming{0, 0, 30, 200}));
+    EXPECT_FALSE(saved.softParity);
+}
+
+TEST_F(PortConfigLine, RefusedParityIsNotedUntilTheSoftwareParityIsOn) {
+    store(0, 0);
+    mRefusing->refused = RsDataBits | RsParity | RsRts;
+    mExchange->createPortConfig(kThreePorts);
+    EXPECT_FALSE(form()->refusedParityLabel()->isHidden());
+    EXPECT_TRUE(form()->refusedParityLabel()->text().contains(QStringLiteral("чётность программно")));
+    form()->softParityBox()->setChecked(true);
+    EXPECT_TRUE(form()->refusedParityLabel()->isHidden());
+    // A device that takes 7E1 (RTS alone refused) gets no note.
+    mRefusing->refused = RsRts;
+    form()->softParityBox()->setChecked(false);
+    form()->show();
+    clickOk();
+    EXPECT_TRUE(form()->refusedParityLabel()->isHidden());
+    EXPECT_TRUE(mHost->messages.isEmpty());
+}
+
+TEST_F(PortConfigLine, NetworkLineThatRefusesIsErr110WithTheAddress) {
+    store(0, 0);
+    mExchange->createPortConfig(kThreePorts);
+    mDriver->openResults.insert(QStringLiteral("tcp://127.0.0.1:1"), ECONNREFUSED);
+    form()->deviceEdit()->setText(QStringLiteral("tcp://127.0.0.1:1"));
+    form()->show();
+    clickOk();
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")),
+              QStringList{QStringLiteral("ERR110\r\nНевозможно передать данные в порт!\r\n"
+                                         "Адрес - tcp://127.0.0.1:1\r\nСоединение отклонено")});
+    EXPECT_FALSE(mHost->controlBar()->isEnabled());
 }
 
 } // namespace

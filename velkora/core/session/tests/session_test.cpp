@@ -8,6 +8,8 @@
 #include "velkora/core/session/sessionprompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,9 @@ public:
         return record(QStringLiteral("read ") + QString::fromLatin1(dataSet));
     }
     void closeSession() override { record(QStringLiteral("close session")); }
+    void useCheckCodeOfType(std::optional<int> kind) override {
+        checkCodes.append(kind ? QString::number(*kind) : QStringLiteral("configured"));
+    }
 
     bool record(const QString &call) {
         calls.append(call);
@@ -62,6 +67,7 @@ public:
     }
 
     QStringList calls;
+    QStringList checkCodes; // useCheckCodeOfType, in order
     bool accept = true;
     bool acceptSpeed = true;
     int openResult = 0;
@@ -246,6 +252,32 @@ TEST_F(Session, InformationOfATypeNamingNoFileEndsWithNoData) {
     EXPECT_EQ(mReported.first(),
               QStringLiteral("failed %1 ").arg(int(SessionFailure::Kind::NoData)) +
                   exchangemessages::noDataToRead());
+}
+
+// A meter type whose description names its check code (DATA, CHECKCODE) is spoken to in it from
+// its identification on; any other type, and a name that is no plain type, in the configured one.
+TEST(SessionCheckCode, FollowsTheDescriptionOfTheSignedOnType) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Config/Ini")));
+    const auto describe = [&](const char *type, const QByteArray &text) {
+        QFile file(home.filePath(QStringLiteral("Config/Ini/") + QLatin1String(type) +
+                                 QStringLiteral(".ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    describe("Standard", "[DATA]\r\nCHECKCODE=xor\r\n");
+    describe("WithCrc", "[DATA]\r\nCHECKCODE=CRC\r\nIDEN=IDPAS\r\n");
+    describe("Plain", "[DATA]\r\nIDEN=IDPAS\r\n");
+    describe("Unknown", "[DATA]\r\nCHECKCODE=md5\r\n");
+    ScriptedDriver driver;
+    DataBuffer buffer;
+    ExchangeSession session(driver, buffer, home.path());
+    for (const char *type : {"Standard", "WithCrc", "Plain", "Unknown", "../Ini/Standard"}) {
+        HostEvent signOn{EvSignOnAnswer, 0, type, {}, {}};
+        session.hostEvent(signOn);
+    }
+    EXPECT_EQ(driver.checkCodes, (QStringList{QString::number(CcXorBcc), QString::number(CcCrc),
+                                              "configured", "configured", "configured"}));
 }
 
 struct FailureCase {
