@@ -5,6 +5,7 @@
 #include "common/settingsstore.h"
 #include "tiecombo.h"
 
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -69,7 +70,10 @@ TIdentForm::TIdentForm(Mode mode, QWidget *parent)
         mIdent->setFocus();
     }
     setMinimumSize(221, 91);
-    resize(minimumSizeHint().expandedTo(QSize(240, 91)));
+    // Wide enough that the window manager's title bar shows the whole caption beside its
+    // buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 150;
+    resize(minimumSizeHint().expandedTo(QSize(std::max(240, titleWidth), 91)));
 }
 
 void TIdentForm::setPrompt(const QString &prompt) {

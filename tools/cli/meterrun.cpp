@@ -5,7 +5,6 @@
 #include "console.h"
 #include "dcu/templates/collectordata.h"
 #include "dcu/templates/dcumessages.h"
-#include "genericreadout.h"
 #include "infooutput.h"
 #include "outputnames.h"
 #include "progressreport.h"
@@ -16,6 +15,7 @@
 #include "velkora/core/selection/resultsview.h"
 #include "velkora/core/selection/selectionmessages.h"
 #include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/genericreadout.h"
 #include "writefollower.h"
 #include "writeoutput.h"
 
@@ -25,6 +25,13 @@
 #include <QJsonDocument>
 
 namespace {
+
+// The identification message of a standard meter, kept as the exchange goes.
+class IdentificationObserver final : public ExchangeObserver {
+public:
+    void hostEvent(const HostEvent &event) override { capture.hostEvent(event); }
+    genericreadout::IdentificationCapture capture;
+};
 
 QString jsonText(const QJsonObject &object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
@@ -65,7 +72,7 @@ MeterSummary MeterRun::run(const QString &port) {
     WriteFollower follower(mOptions.requests);
     if (mOptions.writes())
         observers.append(&follower);
-    genericreadout::IdentificationCapture identification;
+    IdentificationObserver identification;
     if (mOptions.generic)
         observers.append(&identification);
     MeterExchange link(port, mOptions.link, mHome, observers);
@@ -83,7 +90,7 @@ MeterSummary MeterRun::run(const QString &port) {
             writeInterrupted(follower.outcome());
         fail(*result.error);
     } else if (mOptions.generic) {
-        writeGeneric(result, identification.message());
+        writeGeneric(result, identification.capture.message());
     } else {
         writeOutputs(result, progress);
     }

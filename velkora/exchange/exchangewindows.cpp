@@ -10,6 +10,7 @@
 #include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/infofields.h"
 #include "velkora/exchange/exchangehost.h"
 #include "velkora/exchange/exchangesources.h"
@@ -23,11 +24,13 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 
@@ -141,6 +144,7 @@ void ExchangeWindows::observeSession() {
     connect(s, &ExchangeSession::cancelled, this, &ExchangeWindows::cancelled);
     connect(s, &ExchangeSession::ended, this, [this] {
         showProgress(0, 0);
+        restoreCheckCode();
         Q_EMIT exchangeEnded();
     });
 }
@@ -207,6 +211,25 @@ bool ExchangeWindows::askPassword(QString &password) {
 
 void ExchangeWindows::readMeter() {
     mSession.readMeter();
+}
+
+void ExchangeWindows::readStandardMeter() {
+    if (mSession.isBusy())
+        return;
+    // Standard meters check their frames with the exclusive-or BCC; the configured check code
+    // comes back when the read has ended.
+    mCheckBeforeStandard = mSession.driver().configuredCheckCode();
+    mSession.driver().setCheckCodeKind(CcXorBcc);
+    mIdentification = {};
+    mSession.readMeter();
+    if (!mSession.isBusy())
+        restoreCheckCode();
+}
+
+void ExchangeWindows::restoreCheckCode() {
+    if (mCheckBeforeStandard)
+        mSession.driver().setCheckCodeKind(*mCheckBeforeStandard);
+    mCheckBeforeStandard.reset();
 }
 
 void ExchangeWindows::readSelection() {
@@ -292,6 +315,8 @@ void ExchangeWindows::setMonitorChosen(bool on) {
 }
 
 void ExchangeWindows::lineTraffic(const QByteArray &text, bool sent) {
+    if (mCheckBeforeStandard)
+        sent ? mIdentification.frameSent(text) : mIdentification.received(text);
     if (mControl)
         sent ? mControl->setTransmitted(mSession.state().transmitted)
              : mControl->setReceived(mSession.state().received);
@@ -366,6 +391,8 @@ void ExchangeWindows::completed() {
 }
 
 void ExchangeWindows::fullReadDone() {
+    if (mCheckBeforeStandard)
+        return showStandardReadout();
     // A damaged description still lists the values, less formatted: the user is told why.
     const QString damage =
         MeterDescription::ofType(mHost.home(), mHost.dataBuffer().meterType).damage();
@@ -379,6 +406,26 @@ void ExchangeWindows::fullReadDone() {
     mSession.releaseOperation();
     mHost.closePrevious(options.closeReports, "TPreviewForm");
     mHost.postBufferReport();
+}
+
+void ExchangeWindows::showStandardReadout() {
+    mSession.releaseOperation();
+    const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(mHost.dataBuffer().lines);
+    const genericreadout::Identification id =
+        genericreadout::parseIdentification(mIdentification.message())
+            .value_or(genericreadout::Identification{});
+    const QString serial = genericreadout::serialNumber(rows);
+    auto *view = new QPlainTextEdit(genericreadout::text(id, serial, rows));
+    view->setObjectName(QStringLiteral("StandardReadoutView"));
+    view->setReadOnly(true);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setWindowTitle(QStringLiteral("Стандартный счетчик ") + id.maker + QLatin1Char(' ') +
+                         (id.model.isEmpty() ? mHost.dataBuffer().meterType : id.model) +
+                         (serial.isEmpty() ? QString() : QStringLiteral(" — ") + serial));
+    QMdiSubWindow *window = mHost.clientArea()->addSubWindow(view);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(mHost.clientArea()->size() * 3 / 4);
+    window->show();
 }
 
 void ExchangeWindows::programmingDone(int requestCount, const QStringList &failures) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/genericreadout.h"
 #include "velkora/core/session/sessionprompts.h"
 
 #include <functional>
@@ -62,7 +63,10 @@ public:
     void showPortConfig();
 
     // The meter commands.
-    void readMeter();     // "&все" (F5)
+    void readMeter(); // "&все" (F5)
+    // "&стандартный счетчик": a full read of any IEC 62056-21 meter without its description
+    // (exclusive-or BCC), shown as OBIS rows in a window of its own.
+    void readStandardMeter();
     void readSelection(); // "&Выборочно" (F6): the active selective-read window's selection
     void quickReadSelection(); // "Быстрое чтение": the same selection, frame by frame
     void writeMeter();         // "&Записать" (F7): the active programming window's requests
@@ -123,6 +127,8 @@ private:
     void showProgress(qint64 done, qint64 total);
     void completed();
     void fullReadDone();
+    void showStandardReadout();
+    void restoreCheckCode();
     void programmingDone(int requestCount, const QStringList &failures);
     void showInformation(const QString &meterType, const QStringList &answers);
     void collectorProgrammed();
@@ -139,4 +145,7 @@ private:
     RefusedSettings mRefused;
     ResultViews mViews;
     PluginReceivers mPlugin;
+    // A standard meter's read: its identification message, and the check code to go back to.
+    genericreadout::IdentificationCapture mIdentification;
+    std::optional<int> mCheckBeforeStandard;
 };

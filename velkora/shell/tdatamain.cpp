@@ -128,6 +128,8 @@ void TDataMain::buildMenus() {
     QMenu *read = newMenu(meter, "Read_MeterMenu", QStringLiteral("&Читать"), -1);
     linkedItem(read, "AllRead_MeterMenu", "Action_ReadMenu", Qt::Key_F5);
     newItem(read, "SomeRead_MeterMenu", QStringLiteral("&выборочно"), Qt::ALT | Qt::Key_S);
+    newItem(read, "StandardRead_MeterMenu", QStringLiteral("&стандартный счетчик (МЭК 62056-21)"),
+            {});
     QMenu *program = newMenu(meter, "Program_MeterMenu", QStringLiteral("&Программировать"), -1);
     newItem(program, "NewProgram_MeterMenu", QStringLiteral("&новые данные"), Qt::CTRL | Qt::Key_N);
     newItem(program, "FileProgram_MeterMenu", QStringLiteral("из &файла"), Qt::CTRL | Qt::Key_F);

@@ -289,6 +289,7 @@ void TMainForm::connectCommands() {
         connect(command(name), &QAction::triggered, this, [this, slot] { (*mExchange.*slot)(); });
     };
     exchange("Action_ReadMenu", &ExchangeWindows::readMeter);
+    exchange("StandardRead_MeterMenu", &ExchangeWindows::readStandardMeter);
     exchange("Action_SomeRead", &ExchangeWindows::readSelection);
     exchange("Action_QuickSome", &ExchangeWindows::quickReadSelection);
     exchange("Action_WriteMeter", &ExchangeWindows::writeMeter);
@@ -325,7 +326,7 @@ void TMainForm::updateActions() {
     set("Action_ProgFromBuf", mBuffer.filled);
     set("Action_SomeRead", mSelectionActive && lineFree);
     set("Action_QuickSome", mSelectionActive && lineFree);
-    for (const char *item : {"Info_MeterMenu", "Port_ConfigMenu"})
+    for (const char *item : {"Info_MeterMenu", "Port_ConfigMenu", "StandardRead_MeterMenu"})
         mData->item(QString::fromLatin1(item))->setEnabled(lineFree);
     set("Action_ShowReport", mBuffer.filled);
     set("SaveBufferAction", mBuffer.filled);

@@ -10,6 +10,7 @@
 #include "metersim/virtualmeter.h"
 #include "valfmt/valfmt.h"
 #include "velkora/core/options/portsettings.h"
+#include "velkora/core/session/exchangedriver.h"
 #include "velkora/exchange/tinfoform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tprogrepform.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -46,9 +49,12 @@ QStringList withoutClock(QStringList lines) {
 class MeterExchange : public ExchangeFixture {
 protected:
     // Starts the meter with `faults` and the exchange with the stored device path of its line.
-    void start(const QString &faults = {}) {
+    void start(const QString &faults = {}, const QString &type = kType) {
         VirtualMeterOptions options;
-        options.type = kType;
+        options.type = type;
+        // A standard meter speaks the exclusive-or BCC.
+        if (type == QStringLiteral("iec-standard"))
+            options.config.checkCode = iec::CheckCode::Xor;
         if (!faults.isEmpty())
             options.config.faults = *FaultPlan::parse(faults, nullptr);
         mMeter = std::make_unique<VirtualMeter>(options);
@@ -129,6 +135,30 @@ TEST_F(MeterExchange, FullReadFillsTheBufferAndShowsBothDirections) {
     EXPECT_EQ(mExchange->controlForm(), nullptr);
     // The report of the data buffer follows.
     EXPECT_EQ(mHost->bufferReports, 1);
+    EXPECT_EQ(mExchange->state().operation, Operation::None);
+}
+
+// A meter of no shipped type, read as a standard meter: its identification and OBIS rows in a
+// window of their own, no report asked for, and the configured check code back afterwards.
+TEST_F(MeterExchange, StandardMeterShowsItsObisRowsInAWindowOfItsOwn) {
+    start({}, QStringLiteral("iec-standard"));
+    const int configured = mSession->driver().configuredCheckCode();
+    ASSERT_TRUE(run([&] { mExchange->readStandardMeter(); }));
+    EXPECT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty())
+        << mHost->messageTexts(QStringLiteral("error")).join("|").toStdString();
+    auto *view =
+        mHost->clientArea()->findChild<QPlainTextEdit *>(QStringLiteral("StandardReadoutView"));
+    ASSERT_NE(view, nullptr);
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Изготовитель: VKS   Модель: iec-standard   "
+                                               "Скорость: 9600 бод\nЗаводской номер: 12345678")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^1\\.8\\.0 +012345\\.678 +kWh$"),
+                                                 QRegularExpression::MultilineOption)))
+        << text.toStdString();
+    EXPECT_TRUE(view->windowTitle().endsWith(QStringLiteral("— 12345678")));
+    EXPECT_EQ(mHost->bufferReports, 0);
+    EXPECT_EQ(mSession->driver().configuredCheckCode(), configured);
     EXPECT_EQ(mExchange->state().operation, Operation::None);
 }
 

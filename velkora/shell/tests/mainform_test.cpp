@@ -164,7 +164,8 @@ TEST_F(MainWindow, NoCommandStartsAnExchangeWhileOneRuns) {
                                             "Action_SomeRead", "Action_QuickSome"};
     for (const char *name : exchangeCommands)
         EXPECT_FALSE(action(name)->isEnabled()) << name;
-    for (const char *name : {"Info_MeterMenu", "Port_ConfigMenu", "AllRead_MeterMenu"})
+    for (const char *name :
+         {"Info_MeterMenu", "Port_ConfigMenu", "AllRead_MeterMenu", "StandardRead_MeterMenu"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_FALSE(button(*main, "ReadMeterButton")->isEnabled());
     // The shortcut of a disabled action does nothing.
@@ -176,6 +177,7 @@ TEST_F(MainWindow, NoCommandStartsAnExchangeWhileOneRuns) {
     for (const char *name : exchangeCommands)
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     EXPECT_TRUE(item("Info_MeterMenu")->isEnabled());
+    EXPECT_TRUE(item("StandardRead_MeterMenu")->isEnabled());
 }
 
 TEST_F(MainWindow, MenuBarCarriesGroupsShortcutsAndSeparators) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchangeobserver.h"
+#include "velkora/core/session/hostdispatch.h"
 
 #include <optional>
 #include <QByteArray>
@@ -44,9 +44,14 @@ QString csv(const Identification &id, const QList<ObisRow> &rows);
 
 // Keeps the identification message of the exchange as it came from the meter: the driver
 // reports only its model part (event 140), the maker and speed are in the received chunks.
-class IdentificationCapture final : public ExchangeObserver {
+class IdentificationCapture {
 public:
-    void hostEvent(const HostEvent &event) override;
+    // A frame the host sent: a sign-on starts a new capture.
+    void frameSent(const QByteArray &frame);
+    // A chunk received from the meter.
+    void received(const QByteArray &chunk);
+    // The same from a driver event (100 and 110; others are ignored).
+    void hostEvent(const HostEvent &event);
     // The last complete identification message received, or empty.
     QByteArray message() const { return mMessage; }
 
@@ -55,5 +60,9 @@ private:
     QByteArray mMessage;
     bool mAwaiting = false;
 };
+
+// The rows as the window shows them: one line each, code, value, unit and further values in
+// columns.
+QString text(const Identification &id, const QString &serial, const QList<ObisRow> &rows);
 
 } // namespace genericreadout

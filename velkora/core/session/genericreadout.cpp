@@ -1,4 +1,4 @@
-#include "genericreadout.h"
+#include "velkora/core/session/genericreadout.h"
 
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
@@ -117,14 +117,23 @@ QString csv(const Identification &id, const QList<ObisRow> &rows) {
 }
 
 void IdentificationCapture::hostEvent(const HostEvent &event) {
-    if (event.code == EvFrameSent && event.text.startsWith("/?")) {
+    if (event.code == EvFrameSent)
+        frameSent(event.text);
+    else if (event.code == EvChunkReceived)
+        received(event.text);
+}
+
+void IdentificationCapture::frameSent(const QByteArray &frame) {
+    if (frame.startsWith("/?")) {
         mAwaiting = true;
         mReceived.clear();
-        return;
     }
-    if (event.code != EvChunkReceived || !mAwaiting)
+}
+
+void IdentificationCapture::received(const QByteArray &chunk) {
+    if (!mAwaiting)
         return;
-    mReceived.append(event.text);
+    mReceived.append(chunk);
     // The message is taken from its "/"; noise and an echo of the sign-on ("/?...") may come
     // first.
     for (qsizetype end = mReceived.indexOf('\n'); end >= 0; end = mReceived.indexOf('\n')) {
@@ -137,6 +146,23 @@ void IdentificationCapture::hostEvent(const HostEvent &event) {
             return;
         }
     }
+}
+
+QString text(const Identification &id, const QString &serial, const QList<ObisRow> &rows) {
+    QString out =
+        QStringLiteral("Изготовитель: %1   Модель: %2   Скорость: %3 бод\n")
+            .arg(id.maker, id.model, id.baud > 0 ? QString::number(id.baud) : QStringLiteral("-"));
+    if (!serial.isEmpty())
+        out += QStringLiteral("Заводской номер: ") + serial + QLatin1Char('\n');
+    out += QLatin1Char('\n');
+    for (const ObisRow &row : rows) {
+        QString line = row.code.leftJustified(14) + QLatin1Char(' ') + row.value.leftJustified(20) +
+                       QLatin1Char(' ') + row.unit;
+        if (!row.more.isEmpty())
+            line = line.leftJustified(44) + QLatin1Char(' ') + row.more.join(QStringLiteral("  "));
+        out += line.trimmed() + QLatin1Char('\n');
+    }
+    return out;
 }
 
 } // namespace genericreadout
