@@ -94,7 +94,11 @@ void MeterExchange::observe() {
 }
 
 std::optional<CliError> MeterExchange::open() {
-    LineSettings line{mLink.startSpeed, mLink.bcc, mLink.rtsDirect, mLink.answerTimeoutMs};
+    LineSettings line;
+    line.startSpeed = mLink.startSpeed;
+    line.bcc = mLink.bcc;
+    line.rtsDirect = mLink.rtsDirect;
+    line.answerTimeoutMs = mLink.answerTimeoutMs;
     line.xorBcc = mLink.xorBcc;
     line.timing = mLink.timing;
     line.softParity = mLink.softParity;

@@ -270,7 +270,8 @@ bool TPreviewForm::openFile(const QString &path) {
 }
 
 bool TPreviewForm::openReport() {
-    const QString path = ask({false, u"Открытие отчета"_s, mSaveFolder, u"kxr"_s, kReportFilter});
+    const QString path =
+        ask({false, u"Открытие отчета"_s, mSaveFolder, u"kxr"_s, kReportFilter, {}});
     return !path.isEmpty() && openFile(path);
 }
 
@@ -313,9 +314,9 @@ bool TPreviewForm::exportFile(Export kind, const QString &path) {
 
 void TPreviewForm::askExport(Export kind) {
     static const FileQuestion questions[] = {
-        {true, {}, {}, u"rtf"_s, u"Microsoft Word (*.rtf)"_s},
-        {true, {}, {}, u"xls"_s, u"Microsoft Exel (*.xls)"_s},
-        {true, {}, {}, u"pdf"_s, u"PDF (*.pdf)"_s},
+        {true, {}, {}, u"rtf"_s, u"Microsoft Word (*.rtf)"_s, {}},
+        {true, {}, {}, u"xls"_s, u"Microsoft Exel (*.xls)"_s, {}},
+        {true, {}, {}, u"pdf"_s, u"PDF (*.pdf)"_s, {}},
     };
     FileQuestion question = questions[int(kind)];
     question.folder = mSaveFolder;

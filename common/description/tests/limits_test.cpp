@@ -120,8 +120,9 @@ TEST_P(DescriptionDamage, IsCountedAndNamed) {
     writeBytes(path, c.bytes);
     const QString damage = MeterDescription(path).damage();
     EXPECT_EQ(damage.section("\r\n", 0, 0), c.damage);
-    if (!c.damage.isEmpty())
+    if (!c.damage.isEmpty()) {
         EXPECT_TRUE(damage.endsWith("\r\n" + path));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,7 +67,7 @@ QList<ObisRow> parseRows(const QStringList &lines) {
 }
 
 QString serialNumber(const QList<ObisRow> &rows) {
-    for (const QString code : {QStringLiteral("C.1.0"), QStringLiteral("0.0.0")})
+    for (const QString &code : {QStringLiteral("C.1.0"), QStringLiteral("0.0.0")})
         for (const ObisRow &row : rows)
             if (row.code == code && !row.value.isEmpty())
                 return row.value;

@@ -33,9 +33,8 @@ public:
     void setControlCode(bool bcc) override { record(QStringLiteral("bcc %1").arg(bcc)); }
     bool setTimerInterval(int ms) override { return record(QStringLiteral("timer %1").arg(ms)); }
     bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) override {
-        return record(QStringLiteral("readout %1 %2")
-                          .arg(QString::fromLatin1(address))
-                          .arg(changeSpeed));
+        return record(
+            QStringLiteral("readout %1 %2").arg(QString::fromLatin1(address)).arg(changeSpeed));
     }
     bool sendAutoReadSomeData(const QStringList &requests, const QByteArray &,
                               const QByteArray &) override {
@@ -95,9 +94,8 @@ protected:
         mSession.setOptionsSource([this] { return mOptions; });
         mOptions.identDialog = false;
         const auto note = [this](const QString &what) { mReported.append(what); };
-        QObject::connect(&mSession, &ExchangeSession::begun, [=](const QString &a) {
-            note(QStringLiteral("begun ") + a);
-        });
+        QObject::connect(&mSession, &ExchangeSession::begun,
+                         [=](const QString &a) { note(QStringLiteral("begun ") + a); });
         QObject::connect(&mSession, &ExchangeSession::startFailed,
                          [=](const QString &m) { note(QStringLiteral("start failed ") + m); });
         QObject::connect(&mSession, &ExchangeSession::failed, [=](const SessionFailure &f) {
@@ -166,14 +164,14 @@ TEST_F(Session, FullReadFillsTheBufferWithTheMetersTypeAndLines) {
 }
 
 TEST_F(Session, SelectiveReadReportsItsConfigurationAnswersAndFailures) {
-    mSession.selectiveRead({QStringLiteral("Месячные"), QStringLiteral("TIME_()"),
-                            QStringLiteral("XXXXX()")});
+    mSession.selectiveRead(
+        {QStringLiteral("Месячные"), QStringLiteral("TIME_()"), QStringLiteral("XXXXX()")});
     event(EvFinished, 0, {}, {QStringLiteral("TIME_(12:00:00)")},
           {QStringLiteral("XXXXX()~~~(ERR12)")});
     EXPECT_EQ(mDriver.calls, QStringList{QStringLiteral("read some TIME_() XXXXX()")});
-    EXPECT_EQ(mReported.mid(1), (QStringList{"completed",
-                                             "list Месячные:TIME_(12:00:00)/XXXXX()~~~(ERR12)",
-                                             "ended"}));
+    EXPECT_EQ(
+        mReported.mid(1),
+        (QStringList{"completed", "list Месячные:TIME_(12:00:00)/XXXXX()~~~(ERR12)", "ended"}));
 }
 
 TEST_F(Session, ProgrammingSendsTheOptionsPasswordOrTheAskedOne) {
@@ -206,8 +204,8 @@ TEST_F(Session, ACancelledQuestionStartsNothing) {
 
 TEST_F(Session, QuickReadSendsOneFramePerRequestAndGathersTheAnswers) {
     mOptions.identifier = "5";
-    mSession.quickRead({QStringLiteral("Быстро"), QStringLiteral("TIME_()"),
-                        QStringLiteral("DATE_()")});
+    mSession.quickRead(
+        {QStringLiteral("Быстро"), QStringLiteral("TIME_()"), QStringLiteral("DATE_()")});
     letPostedEventsRun();
     ASSERT_EQ(mDriver.calls.size(), 1);
     EXPECT_EQ(mDriver.calls[0],
@@ -218,9 +216,8 @@ TEST_F(Session, QuickReadSendsOneFramePerRequestAndGathersTheAnswers) {
     event(EvRawAnswer, 0, "DATE_(13.12.26)");
     letPostedEventsRun();
     EXPECT_EQ(mDriver.calls.size(), 2);
-    EXPECT_EQ(mReported.mid(1), (QStringList{"completed",
-                                             "list Быстро:TIME_(12:00:00),DATE_(13.12.26)/",
-                                             "ended"}));
+    EXPECT_EQ(mReported.mid(1),
+              (QStringList{"completed", "list Быстро:TIME_(12:00:00),DATE_(13.12.26)/", "ended"}));
     EXPECT_EQ(mSession.state().operation, Operation::None);
 }
 
@@ -327,10 +324,11 @@ TEST_F(Session, ARefusedRequestEndsAndClosesTheInformationSession) {
     letPostedEventsRun();
     event(EvNegative);
     EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
-    EXPECT_EQ(mReported, (QStringList{QStringLiteral("failed %1 ")
-                                              .arg(int(SessionFailure::Kind::ProtocolError)) +
-                                          exchangemessages::protocolError(40),
-                                      "ended"}));
+    EXPECT_EQ(
+        mReported,
+        (QStringList{QStringLiteral("failed %1 ").arg(int(SessionFailure::Kind::ProtocolError)) +
+                         exchangemessages::protocolError(40),
+                     "ended"}));
     EXPECT_FALSE(mSession.isBusy());
 }
 
@@ -339,10 +337,10 @@ TEST_F(Session, AFrameThatCannotBeSentEndsTheStart) {
     mSession.readMeter();
     mSession.program({QStringLiteral("TAVER(30)")});
     mSession.programCollector({QStringLiteral("PBLCK(1)")}, QStringLiteral("ERR710"));
-    EXPECT_EQ(mReported.filter(QStringLiteral("start failed")),
-              (QStringList{"start failed " + exchangemessages::sendFailed(),
-                           "start failed " + exchangemessages::writeFailed(),
-                           "start failed ERR710"}));
+    EXPECT_EQ(
+        mReported.filter(QStringLiteral("start failed")),
+        (QStringList{"start failed " + exchangemessages::sendFailed(),
+                     "start failed " + exchangemessages::writeFailed(), "start failed ERR710"}));
     EXPECT_FALSE(mSession.isBusy());
 }
 
@@ -369,9 +367,14 @@ TEST_F(Session, OpeningAPortPassesTheLineSettingsAndReportsTheSystemError) {
     } driver;
     ExchangeSession session(driver, mBuffer, QString());
     driver.session = &session;
-    EXPECT_FALSE(session.openPort(QStringLiteral("/dev/pts/3"), {5, false, false, 900}));
-    EXPECT_EQ(driver.calls, (QStringList{"rts 0", "bcc 0", "timer 900", "speed 5",
-                                         "open /dev/pts/3"}));
+    LineSettings line;
+    line.startSpeed = 5;
+    line.bcc = false;
+    line.rtsDirect = false;
+    line.answerTimeoutMs = 900;
+    EXPECT_FALSE(session.openPort(QStringLiteral("/dev/pts/3"), line));
+    EXPECT_EQ(driver.calls,
+              (QStringList{"rts 0", "bcc 0", "timer 900", "speed 5", "open /dev/pts/3"}));
     driver.result = 2;
     const auto failure = session.openPort(QStringLiteral("/dev/pts/3"), {});
     ASSERT_TRUE(failure);
@@ -400,7 +403,9 @@ TEST_F(Session, CancelEndsAtOnceKeepsTheBufferAndIgnoresWhatStillArrives) {
     mSession.readMeter();
     event(EvChunkReceived, 0, "\x02TIME_(12:00:00)\r\n");
     mSession.cancel();
-    event(EvFrameSent, 0, "\x01B0\x03q");
+    event(EvFrameSent, 0,
+          "\x01"
+          "B0\x03q");
     event(EvNoAnswer);
     event(EvFinished, 0, {}, {QStringLiteral("TIME_(new)")});
     EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
@@ -417,7 +422,8 @@ TEST_F(Session, ListReadProgressCountsTheRequestFramesSent) {
                             QStringLiteral("DATE_()"), QStringLiteral("TAVER()")});
     event(EvFrameSent, 0, "/?!\r\n");
     event(EvFrameSent, 0, "\x01P1\x02(503218)\x03a");
-    for (const char *frame : {"\x01R1\x02TIME_()\x03a", "\x01R1\x02" "DATE_()\x03a"})
+    for (const char *frame : {"\x01R1\x02TIME_()\x03a", "\x01R1\x02"
+                                                        "DATE_()\x03a"})
         event(EvFrameSent, 0, frame);
     EXPECT_EQ(mProgress, (QStringList{"1/3", "2/3"}));
     event(EvFinished, 0, {}, {QStringLiteral("TIME_(1)")});
