@@ -173,7 +173,7 @@ LinkSettings storedLink(const SettingsStore &settings) {
     const int speed = PortSettings::load(settings).baudRate;
     link.startSpeed = speedtable::isValid(speed) ? speed : 0;
     const ProgramOptions options = ProgramOptions::load(settings);
-    link.bcc = options.bcc;
+    link.checkCode = options.checkCode;
     link.rtsDirect = options.rtsDirect;
     const PortSettings port = PortSettings::load(settings);
     link.timing = port.timing;
@@ -436,8 +436,7 @@ private:
             return false;
         if (!p.isSet(o.check) && opts.generic) {
             // IEC 62056-21 proper speaks the exclusive-or BCC.
-            link.bcc = true;
-            link.xorBcc = true;
+            link.checkCode = iec::CheckCode::Xor;
         }
         if (!readTiming())
             return false;
@@ -467,8 +466,9 @@ private:
         if (value != QStringLiteral("bcc") && value != QStringLiteral("crc") &&
             value != QStringLiteral("xor"))
             return fail(QStringLiteral("--check takes bcc, crc or xor"));
-        opts.link.bcc = value != QStringLiteral("crc");
-        opts.link.xorBcc = value == QStringLiteral("xor");
+        opts.link.checkCode = value == QStringLiteral("crc")   ? iec::CheckCode::Crc
+                              : value == QStringLiteral("xor") ? iec::CheckCode::Xor
+                                                               : iec::CheckCode::Bcc;
         return true;
     }
 

@@ -87,9 +87,7 @@ int runMeters(const CliOptions &options, const QString &home, const QStringList 
 std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QString *device) {
     VirtualMeterOptions meter;
     meter.type = options.simulateType;
-    meter.config.checkCode = options.link.xorBcc ? iec::CheckCode::Xor
-                             : options.link.bcc  ? iec::CheckCode::Bcc
-                                                 : iec::CheckCode::Crc;
+    meter.config.checkCode = options.link.checkCode;
     meter.config.pacing = options.simulatePaced;
     meter.softParity = options.link.softParity;
     meter.stateFile = options.simulateState;

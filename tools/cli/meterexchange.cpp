@@ -37,7 +37,7 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
         options.identifier = mLink.deviceId;
         options.changeSpeed = !mLink.fixedSpeed;
         options.password = cp1251::decode(mPassword); // encoded back to the same bytes
-        options.bcc = mLink.bcc;
+        options.checkCode = mLink.checkCode;
         options.rtsDirect = mLink.rtsDirect;
         return options;
     });
@@ -96,10 +96,9 @@ void MeterExchange::observe() {
 std::optional<CliError> MeterExchange::open() {
     LineSettings line;
     line.startSpeed = mLink.startSpeed;
-    line.bcc = mLink.bcc;
+    line.checkCode = mLink.checkCode;
     line.rtsDirect = mLink.rtsDirect;
     line.answerTimeoutMs = mLink.answerTimeoutMs;
-    line.xorBcc = mLink.xorBcc;
     line.timing = mLink.timing;
     line.softParity = mLink.softParity;
     if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, line))

@@ -219,7 +219,7 @@ void ExchangeWindows::readStandardMeter() {
     // Standard meters check their frames with the exclusive-or BCC; the configured check code
     // comes back when the read has ended.
     mCheckBeforeStandard = mSession.driver().configuredCheckCode();
-    mSession.driver().setCheckCodeKind(CcXorBcc);
+    mSession.driver().setCheckCode(iec::CheckCode::Xor);
     mIdentification = {};
     mSession.readMeter();
     if (!mSession.isBusy())
@@ -228,7 +228,7 @@ void ExchangeWindows::readStandardMeter() {
 
 void ExchangeWindows::restoreCheckCode() {
     if (mCheckBeforeStandard)
-        mSession.driver().setCheckCodeKind(*mCheckBeforeStandard);
+        mSession.driver().setCheckCode(*mCheckBeforeStandard);
     mCheckBeforeStandard.reset();
 }
 

@@ -147,5 +147,5 @@ private:
     PluginReceivers mPlugin;
     // A standard meter's read: its identification message, and the check code to go back to.
     genericreadout::IdentificationCapture mIdentification;
-    std::optional<int> mCheckBeforeStandard;
+    std::optional<iec::CheckCode> mCheckBeforeStandard;
 };

@@ -1,13 +1,14 @@
 #include "velkora/exchange/portcontrol.h"
 
+#include "meterlink/meterlink.h"
+#include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/options/portsettings.h"
+#include "velkora/core/options/programoptions.h"
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/core/session/networkline.h"
-#include "meterlink/meterlink.h"
 #include "velkora/exchange/exchangehost.h"
-#include "velkora/core/messages/exchangemessages.h"
-#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tportconfigform.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ bool PortControl::storeStartSpeed() {
 void PortControl::passLineOptions() {
     const ExchangeOptions options = mHost.exchangeOptions();
     mSession.driver().setRtsControl(options.rtsDirect);
-    mSession.driver().setControlCode(options.bcc);
+    mSession.driver().setCheckCode(options.checkCode);
     mSession.driver().setLineTiming(mForm->lineTiming());
     mSession.driver().setSoftwareParity(mForm->softParity());
 }
@@ -137,8 +138,7 @@ void PortControl::portReady() {
     mHost.setStatusText(PortPanel, portName());
     mHost.setStatusText(RtsPanel,
                         options.rtsDirect ? QStringLiteral("RTS=1") : QStringLiteral("RTS=0"));
-    mHost.setStatusText(CheckCodePanel,
-                        options.bcc ? QStringLiteral("BCC") : QStringLiteral("CRC"));
+    mHost.setStatusText(CheckCodePanel, checkCodeName(options.checkCode));
     setControlBarEnabled(true);
     const int refused = mSession.driver().refusedSettings();
     mForm->showRefusedParity((refused & (RsDataBits | RsParity)) != 0 && !mForm->softParity());

@@ -46,7 +46,7 @@ OptionsSink sinkOf(TMainForm &main, const std::shared_ptr<ExchangeDriver> &drive
         main.setStatusText(panel, text);
     };
     sink.setRtsControl = [driver](bool direct) { driver->setRtsControl(direct); };
-    sink.setControlCode = [driver](bool bcc) { driver->setControlCode(bcc); };
+    sink.setCheckCode = [driver](iec::CheckCode code) { driver->setCheckCode(code); };
     return sink;
 }
 

@@ -127,12 +127,12 @@ QWidget *TConfigForm::generalPage() {
         windowsLayout->addWidget(w);
 
     QWidget *report = reportGroup();
-    mFlags = {{&ProgramOptions::notRep, mNotRep},         {&ProgramOptions::yesRep, mYesRep},
-              {&ProgramOptions::askRep, mAskRep},         {&ProgramOptions::passwDlg, passwDlg},
-              {&ProgramOptions::monitor, monitor},        {&ProgramOptions::identDlg, ident},
-              {&ProgramOptions::bufSave, bufSave},        {&ProgramOptions::closeRep, closeRep},
-              {&ProgramOptions::closeProg, closeProg},
-              {&ProgramOptions::closeWindows, closeWindows}};
+    mFlags = {
+        {&ProgramOptions::notRep, mNotRep},      {&ProgramOptions::yesRep, mYesRep},
+        {&ProgramOptions::askRep, mAskRep},      {&ProgramOptions::passwDlg, passwDlg},
+        {&ProgramOptions::monitor, monitor},     {&ProgramOptions::identDlg, ident},
+        {&ProgramOptions::bufSave, bufSave},     {&ProgramOptions::closeRep, closeRep},
+        {&ProgramOptions::closeProg, closeProg}, {&ProgramOptions::closeWindows, closeWindows}};
 
     auto *grid = new QGridLayout(page);
     grid->addWidget(report, 0, 0);
@@ -148,15 +148,13 @@ QWidget *TConfigForm::generalPage() {
     return page;
 }
 
-QButtonGroup *TConfigForm::radioGroup(QWidget *box, const QString &first, const QString &second,
-                                      const char *firstName, const char *secondName) {
+QButtonGroup *TConfigForm::radioGroup(QWidget *box, std::initializer_list<Choice> choices) {
     auto *group = new QButtonGroup(box);
     auto *layout = new QHBoxLayout(box);
     int id = 0;
-    for (const auto &[caption, name] :
-         {std::pair{first, firstName}, std::pair{second, secondName}}) {
-        auto *radio = new QRadioButton(caption, box);
-        radio->setObjectName(QString::fromLatin1(name));
+    for (const Choice &choice : choices) {
+        auto *radio = new QRadioButton(choice.caption, box);
+        radio->setObjectName(QString::fromLatin1(choice.name));
         group->addButton(radio, id++);
         layout->addWidget(radio);
     }
@@ -167,12 +165,14 @@ QWidget *TConfigForm::exchangePage() {
     auto *page = new QWidget;
     auto *checkCode = new QGroupBox(QStringLiteral(" Тип контрольного кода "), page);
     checkCode->setObjectName(QStringLiteral("CSCodeGroup"));
-    mCheckCode = radioGroup(checkCode, QStringLiteral("ВСС"), QStringLiteral("CRC"), "CSCodeBCC",
-                            "CSCodeCRC");
+    // Meters of IEC 62056-21 proper check their frames with the exclusive-or BCC.
+    mCheckCode = radioGroup(checkCode, {{QStringLiteral("ВСС"), "CSCodeBCC"},
+                                        {QStringLiteral("CRC"), "CSCodeCRC"},
+                                        {QStringLiteral("XOR (МЭК 62056-21)"), "CSCodeXOR"}});
     auto *rts = new QGroupBox(QStringLiteral(" Управление RTS "), page);
     rts->setObjectName(QStringLiteral("RTSControlGroup"));
-    mRts = radioGroup(rts, QStringLiteral("прямое"), QStringLiteral("обратное"), "RTSDirect",
-                      "RTSInverse");
+    mRts = radioGroup(
+        rts, {{QStringLiteral("прямое"), "RTSDirect"}, {QStringLiteral("обратное"), "RTSInverse"}});
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(checkCode);
     layout->addWidget(rts);
@@ -233,7 +233,7 @@ void TConfigForm::show(const ProgramOptions &options) {
     mFontName->setText(options.monitorFont);
     mFontSize->setText(QString::number(options.monitorSize));
     mBaseName->setText(options.baseName);
-    mCheckCode->button(options.bcc ? 0 : 1)->setChecked(true);
+    mCheckCode->button(checkCodeNumber(options.checkCode))->setChecked(true);
     mRts->button(options.rtsDirect ? 0 : 1)->setChecked(true);
 }
 
@@ -245,7 +245,7 @@ ProgramOptions TConfigForm::edited() const {
     options.monitorFont = mFontName->text();
     options.monitorSize = mFontSize->text().toInt();
     options.baseName = mBaseName->text();
-    options.bcc = mCheckCode->checkedId() != 1;
+    options.checkCode = checkCodeOfNumber(mCheckCode->checkedId());
     options.rtsDirect = mRts->checkedId() != 1;
     return options;
 }
@@ -265,13 +265,12 @@ void TConfigForm::apply(const ProgramOptions &options, bool forceFont) {
     if (mSink.setStatusText) {
         mSink.setStatusText(RtsPanel,
                             options.rtsDirect ? QStringLiteral("RTS=1") : QStringLiteral("RTS=0"));
-        mSink.setStatusText(CheckCodePanel,
-                            options.bcc ? QStringLiteral("BCC") : QStringLiteral("CRC"));
+        mSink.setStatusText(CheckCodePanel, checkCodeName(options.checkCode));
     }
     if (mSink.setRtsControl)
         mSink.setRtsControl(options.rtsDirect);
-    if (mSink.setControlCode)
-        mSink.setControlCode(options.bcc);
+    if (mSink.setCheckCode)
+        mSink.setCheckCode(options.checkCode);
 }
 
 void TConfigForm::chooseFont() {

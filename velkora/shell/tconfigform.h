@@ -22,7 +22,7 @@ struct OptionsSink {
     std::function<void(int)> setMonitorFontSize;
     std::function<void(int panel, const QString &)> setStatusText;
     std::function<void(bool rtsOnWhileSending)> setRtsControl;
-    std::function<void(bool bcc)> setControlCode;
+    std::function<void(iec::CheckCode)> setCheckCode;
 };
 
 // The options dialog "Настройки программы". It lives from start to end and holds the committed
@@ -60,8 +60,12 @@ private:
     QWidget *databasePage();
     QWidget *reportGroup();
     QWidget *fontGroup();
-    QButtonGroup *radioGroup(QWidget *box, const QString &first, const QString &second,
-                             const char *firstName, const char *secondName);
+    // Radio buttons in a row, numbered from 0 in their order.
+    struct Choice {
+        QString caption;
+        const char *name;
+    };
+    QButtonGroup *radioGroup(QWidget *box, std::initializer_list<Choice> choices);
     void show(const ProgramOptions &options);
     ProgramOptions edited() const;
     void apply(const ProgramOptions &options, bool forceFont);

@@ -22,7 +22,7 @@ struct DefaultsCase {
     QList<Stored> stored;
     QStringList arguments;
     int startSpeed;
-    bool bcc;
+    iec::CheckCode checkCode;
     bool rtsDirect;
     QByteArray password;
 };
@@ -46,10 +46,14 @@ TEST_P(CliDefaults, ComeFromTheStoredSettingsUnlessGiven) {
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     const LinkSettings &link = parsed.options->link;
     EXPECT_EQ(link.startSpeed, c.startSpeed);
-    EXPECT_EQ(link.bcc, c.bcc);
+    EXPECT_EQ(link.checkCode, c.checkCode);
     EXPECT_EQ(link.rtsDirect, c.rtsDirect);
     EXPECT_EQ(parsed.options->password, c.password);
 }
+
+constexpr auto Bcc = iec::CheckCode::Bcc;
+constexpr auto Crc = iec::CheckCode::Crc;
+constexpr auto Xor = iec::CheckCode::Xor;
 
 const QString kConfig = settingskeys::kConfig;
 const QString kPort = settingskeys::kPort;
@@ -57,7 +61,7 @@ const QString kPort = settingskeys::kPort;
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliDefaults,
     testing::Values(
-        DefaultsCase{"NothingStored", {}, {}, 0, true, true, "503218"},
+        DefaultsCase{"NothingStored", {}, {}, 0, Bcc, true, "503218"},
         DefaultsCase{"StoredSettings",
                      {{kConfig, "CSCode", "1"},
                       {kPort, "RTS", "1"},
@@ -65,22 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
                       {kConfig, "Passw", "777777"}},
                      {},
                      5,
-                     false,
+                     Crc,
                      false,
                      "777777"},
+        DefaultsCase{
+            "StoredExclusiveOrBcc", {{kConfig, "CSCode", "2"}}, {}, 0, Xor, true, "503218"},
         DefaultsCase{
             "OptionsOverStoredSettings",
             {{kConfig, "CSCode", "1"}, {kPort, "RTS", "1"}, {kPort, "BaudRate", "5"}},
             {"--check", "bcc", "--rts", "direct", "--speed", "57600", "--password", "пароль"},
             8,
-            true,
+            Bcc,
             true,
             "\xef\xe0\xf0\xee\xeb\xfc"},
         DefaultsCase{"UnreadableStoredValuesReadAsTheirDefaults",
                      {{kConfig, "CSCode", "x"}, {kPort, "RTS", "7"}, {kPort, "BaudRate", "-1"}},
                      {},
                      0,
+                     Bcc,
                      true,
+                     "503218"},
+        DefaultsCase{"CheckCodeBeyondItsChoicesReadsAsBcc",
+                     {{kConfig, "CSCode", "3"}},
+                     {},
+                     0,
+                     Bcc,
                      true,
                      "503218"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -165,7 +178,7 @@ struct LineCase {
     QList<Stored> stored;
     QStringList arguments;
     LineTiming timing;
-    bool xorBcc;
+    iec::CheckCode checkCode;
     bool softParity;
 };
 
@@ -188,7 +201,7 @@ TEST_P(CliLine, TimingCheckCodeAndParity) {
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     const LinkSettings &link = parsed.options->link;
     EXPECT_EQ(link.timing, c.timing);
-    EXPECT_EQ(link.xorBcc, c.xorBcc);
+    EXPECT_EQ(link.checkCode, c.checkCode);
     EXPECT_EQ(link.softParity, c.softParity);
     EXPECT_EQ(parsed.options->ports, QStringList{"tcp://10.0.0.5:4001"});
 }
@@ -196,26 +209,25 @@ TEST_P(CliLine, TimingCheckCodeAndParity) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliLine,
     testing::Values(
-        LineCase{"Defaults", {}, {}, LineTiming(), false, false},
+        LineCase{"Defaults", {}, {}, LineTiming(), Bcc, false},
         LineCase{"Stored",
                  {{kPort, "LeadMs", "40"}, {kPort, "TrailMs", "5"}, {kPort, "SoftParity", "1"}},
                  {},
                  {40, 5, 20, 0},
-                 false,
+                 Bcc,
                  true},
         LineCase{"OpticalThenReaction",
                  {{kPort, "LeadMs", "40"}},
                  {"--optical", "--reaction", "50", "--speed-delay", "300"},
                  {0, 0, 50, 300},
-                 false,
+                 Bcc,
                  false},
+        LineCase{"OpticalWithALead", {}, {"--optical", "--lead", "10"}, {10, 0, 20, 0}, Bcc, false},
         LineCase{
-            "OpticalWithALead", {}, {"--optical", "--lead", "10"}, {10, 0, 20, 0}, false, false},
+            "XorAndSoftParity", {}, {"--check", "xor", "--soft-parity"}, LineTiming(), Xor, true},
+        LineCase{"GenericSpeaksXor", {}, {"--generic"}, LineTiming(), Xor, false},
         LineCase{
-            "XorAndSoftParity", {}, {"--check", "xor", "--soft-parity"}, LineTiming(), true, true},
-        LineCase{"GenericSpeaksXor", {}, {"--generic"}, LineTiming(), true, false},
-        LineCase{
-            "GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), false, false}),
+            "GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), Bcc, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CliParallel, EachProcessGetsTheRunsArgumentsWithItsOwnPort) {

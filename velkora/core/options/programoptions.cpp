@@ -3,6 +3,8 @@
 #include "common/settingskeys.h"
 #include "common/settingsstore.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -24,24 +26,30 @@ struct Flag {
     bool ProgramOptions::*member;
 };
 constexpr Flag kFlags[] = {
-    {u"NotRep", &ProgramOptions::notRep},       {u"YesRep", &ProgramOptions::yesRep},
-    {u"AskRep", &ProgramOptions::askRep},       {u"PasswDlg", &ProgramOptions::passwDlg},
-    {u"Monitor", &ProgramOptions::monitor},     {u"IdentDlg", &ProgramOptions::identDlg},
-    {u"BufSave", &ProgramOptions::bufSave},     {u"CloseRep", &ProgramOptions::closeRep},
-    {u"CloseProg", &ProgramOptions::closeProg}, {u"CloseWindows", &ProgramOptions::closeWindows},
+    {u"NotRep", &ProgramOptions::notRep},         {u"YesRep", &ProgramOptions::yesRep},
+    {u"AskRep", &ProgramOptions::askRep},         {u"PasswDlg", &ProgramOptions::passwDlg},
+    {u"Monitor", &ProgramOptions::monitor},       {u"IdentDlg", &ProgramOptions::identDlg},
+    {u"BufSave", &ProgramOptions::bufSave},       {u"CloseRep", &ProgramOptions::closeRep},
+    {u"CloseProg", &ProgramOptions::closeProg},   {u"CloseWindows", &ProgramOptions::closeWindows},
     {u"SelectBase", &ProgramOptions::selectBase},
 };
 
-// A two-way choice stored as 0 or 1: the second choice when 1 is stored, else the first.
-bool firstChoice(const SettingsStore &store, const QString &key, QStringView name) {
-    return decimal(store.text(key, name, QStringLiteral("0"))) != 1;
+// A choice stored as its number 0..count-1; anything else is the first choice, 0.
+int choice(const SettingsStore &store, const QString &key, QStringView name, int count) {
+    const std::optional<int> stored = decimal(store.text(key, name, QStringLiteral("0")));
+    return stored && *stored >= 0 && *stored < count ? *stored : 0;
 }
 
-void repairChoice(SettingsStore &store, const QString &key, QStringView name) {
+void repairChoice(SettingsStore &store, const QString &key, QStringView name, int count) {
     const std::optional<int> stored = decimal(store.text(key, name, QStringLiteral("0")));
-    if (stored != 0 && stored != 1)
+    if (!stored || *stored < 0 || *stored >= count)
         store.setValue(key, name, QStringLiteral("0"));
 }
+
+// CSCode's choices in their stored order.
+constexpr iec::CheckCode kCheckCodes[] = {iec::CheckCode::Bcc, iec::CheckCode::Crc,
+                                          iec::CheckCode::Xor};
+constexpr int kCheckCodeCount = int(std::size(kCheckCodes));
 
 } // namespace
 
@@ -54,17 +62,18 @@ ProgramOptions ProgramOptions::load(const SettingsStore &store) {
     }
     options.password = store.text(settingskeys::kConfig, u"Passw", options.password);
     options.monitorFont = store.text(settingskeys::kConfig, u"MonitorFont", options.monitorFont);
-    options.monitorSize = decimal(store.text(settingskeys::kConfig, u"MonitorSize"))
-                              .value_or(options.monitorSize);
+    options.monitorSize =
+        decimal(store.text(settingskeys::kConfig, u"MonitorSize")).value_or(options.monitorSize);
     options.baseName = store.text(settingskeys::kConfig, u"BaseNameD");
-    options.bcc = firstChoice(store, settingskeys::kConfig, u"CSCode");
-    options.rtsDirect = firstChoice(store, settingskeys::kPort, u"RTS");
+    options.checkCode =
+        checkCodeOfNumber(choice(store, settingskeys::kConfig, u"CSCode", kCheckCodeCount));
+    options.rtsDirect = choice(store, settingskeys::kPort, u"RTS", 2) == 0;
     return options;
 }
 
 void ProgramOptions::repairChoices(SettingsStore &store) {
-    repairChoice(store, settingskeys::kConfig, u"CSCode");
-    repairChoice(store, settingskeys::kPort, u"RTS");
+    repairChoice(store, settingskeys::kConfig, u"CSCode", kCheckCodeCount);
+    repairChoice(store, settingskeys::kPort, u"RTS", 2);
 }
 
 bool ProgramOptions::save(SettingsStore &store) const {
@@ -74,7 +83,8 @@ bool ProgramOptions::save(SettingsStore &store) const {
     ok &= store.setValue(settingskeys::kConfig, u"Passw", password);
     ok &= store.setValue(settingskeys::kConfig, u"MonitorFont", monitorFont);
     ok &= store.setValue(settingskeys::kConfig, u"MonitorSize", QString::number(monitorSize));
-    ok &= store.setValue(settingskeys::kConfig, u"CSCode", QString::number(bcc ? 0 : 1));
+    ok &= store.setValue(settingskeys::kConfig, u"CSCode",
+                         QString::number(checkCodeNumber(checkCode)));
     ok &= store.setValue(settingskeys::kPort, u"RTS", QString::number(rtsDirect ? 0 : 1));
     ok &= store.setValue(settingskeys::kConfig, u"BaseNameD", baseName);
     return ok;
@@ -89,7 +99,28 @@ ExchangeOptions ProgramOptions::exchange() const {
     options.password = password;
     options.monitor = monitor;
     options.identDialog = identDlg;
-    options.bcc = bcc;
+    options.checkCode = checkCode;
     options.rtsDirect = rtsDirect;
     return options;
+}
+
+int checkCodeNumber(iec::CheckCode code) {
+    const auto *found = std::find(std::begin(kCheckCodes), std::end(kCheckCodes), code);
+    return found == std::end(kCheckCodes) ? 0 : int(found - std::begin(kCheckCodes));
+}
+
+iec::CheckCode checkCodeOfNumber(int number) {
+    return number >= 0 && number < kCheckCodeCount ? kCheckCodes[number] : iec::CheckCode::Bcc;
+}
+
+QString checkCodeName(iec::CheckCode code) {
+    switch (code) {
+    case iec::CheckCode::Crc:
+        return QStringLiteral("CRC");
+    case iec::CheckCode::Xor:
+        return QStringLiteral("XOR");
+    case iec::CheckCode::Bcc:
+        break;
+    }
+    return QStringLiteral("BCC");
 }

@@ -28,16 +28,17 @@ struct ProgramOptions {
     // fixed-pitch font when the named one is missing.
     QString monitorFont = QStringLiteral("DejaVu Sans Mono");
     int monitorSize = 12;
-    QString baseName;      // BaseNameD
-    bool bcc = true;       // CSCode 0 (BCC) or 1 (CRC)
+    QString baseName; // BaseNameD
+    // CSCode 0 (sum BCC), 1 (CRC) or 2 (the exclusive-or BCC of IEC 62056-21 meters).
+    iec::CheckCode checkCode = iec::CheckCode::Bcc;
     bool rtsDirect = true; // RTS 0 (direct) or 1 (inverse)
 
     // Reads every value; a missing one, or one that is not a decimal number where a number is
-    // stored, gives its default. A boolean is true for any number but 0. CSCode and RTS name a
-    // choice only as 0 or 1: any other stored text reads as 0.
+    // stored, gives its default. A boolean is true for any number but 0. CSCode names a choice
+    // only as 0, 1 or 2 and RTS only as 0 or 1: any other stored text reads as 0.
     static ProgramOptions load(const SettingsStore &store);
-    // Writes 0 back where CSCode or RTS holds anything but 0 or 1, so the driver, the status bar
-    // and the settings never take different readings of it.
+    // Writes 0 back where CSCode or RTS holds anything but one of its choices, so the driver, the
+    // status bar and the settings never take different readings of it.
     static void repairChoices(SettingsStore &store);
     // Writes every value; false when the settings could not be written.
     bool save(SettingsStore &store) const;
@@ -47,3 +48,10 @@ struct ProgramOptions {
 
     bool operator==(const ProgramOptions &) const = default;
 };
+
+// CSCode's number of a check code (0 sum BCC, 1 CRC, 2 exclusive-or BCC), the options dialog's
+// item of it, and back; a number outside them is the sum BCC.
+int checkCodeNumber(iec::CheckCode code);
+iec::CheckCode checkCodeOfNumber(int number);
+// The status bar's name of a check code: "BCC", "CRC" or "XOR".
+QString checkCodeName(iec::CheckCode code);

@@ -9,6 +9,18 @@ MlB16 flag(bool on) {
     return on ? MlTrue16 : MlB16(0);
 }
 
+std::int32_t checkCodeKind(iec::CheckCode code) {
+    switch (code) {
+    case iec::CheckCode::Crc:
+        return CcCrc;
+    case iec::CheckCode::Xor:
+        return CcXorBcc;
+    case iec::CheckCode::Bcc:
+        break;
+    }
+    return CcSumBcc;
+}
+
 } // namespace
 
 ExchangeDriver::~ExchangeDriver() = default;
@@ -41,18 +53,13 @@ void ExchangeDriver::setRtsControl(bool direct) {
     SetRTSControl(flag(direct));
 }
 
-void ExchangeDriver::setControlCode(bool bcc) {
-    mConfiguredCheck = bcc ? CcSumBcc : CcCrc;
-    SetControlCode(flag(bcc));
+void ExchangeDriver::setCheckCode(iec::CheckCode code) {
+    mConfiguredCheck = code;
+    SetCheckCodeKind(checkCodeKind(code));
 }
 
-void ExchangeDriver::setCheckCodeKind(int kind) {
-    mConfiguredCheck = kind;
-    SetCheckCodeKind(kind);
-}
-
-void ExchangeDriver::useCheckCodeOfType(std::optional<int> kind) {
-    SetCheckCodeKind(kind.value_or(mConfiguredCheck));
+void ExchangeDriver::useCheckCodeOfType(std::optional<iec::CheckCode> code) {
+    SetCheckCodeKind(checkCodeKind(code.value_or(mConfiguredCheck)));
 }
 
 bool ExchangeDriver::setLineTiming(const LineTiming &timing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meterlink/iecframe.h"
 #include "meterlink/linetiming.h"
 
 #include <optional>
@@ -22,14 +23,13 @@ public:
     virtual void setPortClose();
     virtual bool setStartBaudRate(int speedIndex);
     virtual void setRtsControl(bool direct);
-    // The check code of the port settings: sum BCC or CRC, or (setCheckCodeKind) any
-    // MeterlinkCheckCode kind including the exclusive-or BCC. The last one set is the configured
-    // check code that a meter type's own one (useCheckCodeOfType) gives way to again.
-    virtual void setControlCode(bool bcc);
-    virtual void setCheckCodeKind(int kind);
+    // The check code of the options: sum BCC, CRC or the exclusive-or BCC. The last one set is
+    // the configured check code that a meter type's own one (useCheckCodeOfType) gives way to
+    // again.
+    virtual void setCheckCode(iec::CheckCode code);
     // A meter type's check code for the running exchange (nothing: the configured one).
-    virtual void useCheckCodeOfType(std::optional<int> kind);
-    int configuredCheckCode() const { return mConfiguredCheck; }
+    virtual void useCheckCodeOfType(std::optional<iec::CheckCode> code);
+    iec::CheckCode configuredCheckCode() const { return mConfiguredCheck; }
     // The pauses around each frame, the reaction interval and the speed change delay; false
     // when the driver refused one of them.
     virtual bool setLineTiming(const LineTiming &timing);
@@ -59,5 +59,5 @@ public:
     virtual quint8 setModemMode(quint8 on);
 
 private:
-    int mConfiguredCheck = 0; // MeterlinkCheckCode
+    iec::CheckCode mConfiguredCheck = iec::CheckCode::Bcc;
 };

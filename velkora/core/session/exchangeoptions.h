@@ -1,5 +1,7 @@
 #pragma once
 
+#include "meterlink/iecframe.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,7 @@ struct ExchangeOptions {
     bool monitor = false;        // Monitor: open the monitor at the start of every exchange
     bool identDialog = true;     // IdentDlg: ask for the device identifier before each exchange
     QByteArray identifier;       // the identifier used when none is asked for (Windows-1251)
-    bool bcc = true;             // check code: true BCC, false CRC
-    bool rtsDirect = true;       // RTS control: true direct, false inverse
-    bool changeSpeed = true;     // false: the whole exchange at the start speed
+    iec::CheckCode checkCode = iec::CheckCode::Bcc; // CSCode: sum BCC, CRC or exclusive-or BCC
+    bool rtsDirect = true;                          // RTS control: true direct, false inverse
+    bool changeSpeed = true;                        // false: the whole exchange at the start speed
 };

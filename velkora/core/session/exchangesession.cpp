@@ -45,9 +45,7 @@ void ExchangeSession::receiveHostEvents() {
 std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
                                                         const LineSettings &line) {
     mDriver.setRtsControl(line.rtsDirect);
-    mDriver.setControlCode(line.bcc);
-    if (line.xorBcc)
-        mDriver.setCheckCodeKind(CcXorBcc);
+    mDriver.setCheckCode(line.checkCode);
     if (line.answerTimeoutMs > 0)
         mDriver.setTimerInterval(line.answerTimeoutMs);
     // Refused only without a driver object or while a session runs; the open below reports
@@ -71,11 +69,11 @@ std::optional<SessionFailure> ExchangeSession::openPort(const QString &port,
 
 namespace {
 
-// Events that carry the outcome of an exchange (or steer its next step): after a cancel they
-// belong to an exchange that is over.
 // The protocol error reported when the meter refuses a request of an open session (NAK).
 constexpr int kRefusedRequest = 40;
 
+// Events that carry the outcome of an exchange (or steer its next step): after a cancel they
+// belong to an exchange that is over.
 bool isOutcome(int code) {
     switch (code) {
     case EvNegative:
@@ -95,6 +93,21 @@ bool isOutcome(int code) {
 // A command frame of a list sequence (read or write of one request).
 bool isRequestFrame(const QByteArray &frame) {
     return frame.contains("\x01R1\x02") || frame.contains("\x01W1\x02");
+}
+
+// The check code a meter type's description names; nothing when it names none.
+std::optional<iec::CheckCode> checkCodeOfDescription(MeterDescription::CheckCode described) {
+    switch (described) {
+    case MeterDescription::CheckCode::Sum:
+        return iec::CheckCode::Bcc;
+    case MeterDescription::CheckCode::Crc:
+        return iec::CheckCode::Crc;
+    case MeterDescription::CheckCode::Xor:
+        return iec::CheckCode::Xor;
+    case MeterDescription::CheckCode::Default:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -252,12 +265,10 @@ void ExchangeSession::signOnAnswer(const QByteArray &text) {
 void ExchangeSession::useCheckCodeOfType(const QString &type) {
     // Raised before the option select is sent, so the meter's first checked answer is judged by
     // its own check code. A type whose description names none speaks the configured one.
-    static const int kKinds[] = {-1, CcSumBcc, CcCrc, CcXorBcc};
     const auto described = mHome.isEmpty() || !metertypename::isPlain(type)
                                ? MeterDescription::CheckCode::Default
                                : MeterDescription::ofType(mHome, type).checkCode();
-    const int kind = kKinds[int(described)];
-    mDriver.useCheckCodeOfType(kind < 0 ? std::nullopt : std::optional<int>(kind));
+    mDriver.useCheckCodeOfType(checkCodeOfDescription(described));
 }
 
 void ExchangeSession::answerOfRawCommand(const QByteArray &text) {

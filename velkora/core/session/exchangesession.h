@@ -1,7 +1,7 @@
 #pragma once
 
-#include "velkora/core/session/exchangeoptions.h"
 #include "meterlink/linetiming.h"
+#include "velkora/core/session/exchangeoptions.h"
 #include "velkora/core/session/exchangestate.h"
 #include "velkora/core/session/hostdispatch.h"
 
@@ -36,11 +36,10 @@ struct SessionFailure {
 
 // Line settings passed to the driver before a port is opened. The defaults are the driver's own.
 struct LineSettings {
-    int startSpeed = 0;      // speed index 0..9
-    bool bcc = true;         // false: CRC
+    int startSpeed = 0; // speed index 0..9
+    iec::CheckCode checkCode = iec::CheckCode::Bcc;
     bool rtsDirect = true;   // false: inverse RTS
     int answerTimeoutMs = 0; // 0: the driver's own answer timer
-    bool xorBcc = false;     // the exclusive-or BCC of IEC 62056-21 instead of `bcc`'s choice
     LineTiming timing;       // pauses around frames, reaction, speed change delay
     bool softParity = false; // 7E1 made by the driver on a line that runs 8N1
 };

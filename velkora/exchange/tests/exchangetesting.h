@@ -1,12 +1,13 @@
 #pragma once
 
 #include "common/settingsstore.h"
-#include "velkora/core/session/exchangedriver.h"
-#include "velkora/exchange/exchangehost.h"
-#include "velkora/core/session/databuffer.h"
-#include "velkora/core/session/exchangesession.h"
-#include "velkora/exchange/exchangewindows.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
+#include "velkora/core/options/programoptions.h"
+#include "velkora/core/session/databuffer.h"
+#include "velkora/core/session/exchangedriver.h"
+#include "velkora/core/session/exchangesession.h"
+#include "velkora/exchange/exchangehost.h"
+#include "velkora/exchange/exchangewindows.h"
 
 #include <QLabel>
 #include <QList>
@@ -93,7 +94,9 @@ public:
     bool setPortOpen(const QString &device) override;
     bool setStartBaudRate(int speedIndex) override;
     void setRtsControl(bool direct) override { calls.append(QStringLiteral("rts %1").arg(direct)); }
-    void setControlCode(bool bcc) override { calls.append(QStringLiteral("bcc %1").arg(bcc)); }
+    void setCheckCode(iec::CheckCode code) override {
+        calls.append(QStringLiteral("check ") + checkCodeName(code));
+    }
     bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) override;
     bool sendAutoReadSomeData(const QStringList &requests, const QByteArray &address,
                               const QByteArray &password) override;
@@ -131,5 +134,3 @@ protected:
     std::unique_ptr<ExchangeWindows> mExchange;
     RecordingDriver *mDriver = nullptr;
 };
-
-

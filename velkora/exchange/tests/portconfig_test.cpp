@@ -1,10 +1,10 @@
 // The port configuration with a recording driver: the stored port or the search at start, the
 // dialog's OK, the outcome of every open on the status bar and the main control bar.
-#include "meterlink/meterlink.h"
 #include "exchangetesting.h"
+#include "meterlink/meterlink.h"
 
-#include "velkora/exchange/portcontrol.h"
 #include "velkora/core/options/portsettings.h"
+#include "velkora/exchange/portcontrol.h"
 #include "velkora/exchange/tportconfigform.h"
 
 #include <cerrno>
@@ -45,10 +45,11 @@ protected:
 TEST_F(PortConfig, StoredPortOpensWithItsSettings) {
     store(1, 5);
     mHost->options.rtsDirect = false;
-    mHost->options.bcc = false;
+    mHost->options.checkCode = iec::CheckCode::Crc;
     mExchange->createPortConfig(kThreePorts);
-    EXPECT_EQ(mDriver->calls, (QStringList{QStringLiteral("speed 5"), QStringLiteral("rts 0"),
-                                           QStringLiteral("bcc 0"), QStringLiteral("open ttyS1")}));
+    EXPECT_EQ(mDriver->calls,
+              (QStringList{QStringLiteral("speed 5"), QStringLiteral("rts 0"),
+                           QStringLiteral("check CRC"), QStringLiteral("open ttyS1")}));
     EXPECT_EQ(mHost->status[0], QStringLiteral("ttyS1"));
     EXPECT_EQ(mHost->status[1], QStringLiteral("9600 "));
     EXPECT_EQ(mHost->status[2], QStringLiteral("RTS=0"));
@@ -231,7 +232,8 @@ TEST_F(PortConfigLine, RefusedParityIsNotedUntilTheSoftwareParityIsOn) {
     mRefusing->refused = RsDataBits | RsParity | RsRts;
     mExchange->createPortConfig(kThreePorts);
     EXPECT_FALSE(form()->refusedParityLabel()->isHidden());
-    EXPECT_TRUE(form()->refusedParityLabel()->text().contains(QStringLiteral("чётность программно")));
+    EXPECT_TRUE(
+        form()->refusedParityLabel()->text().contains(QStringLiteral("чётность программно")));
     form()->softParityBox()->setChecked(true);
     EXPECT_TRUE(form()->refusedParityLabel()->isHidden());
     // A device that takes 7E1 (RTS alone refused) gets no note.

@@ -142,7 +142,7 @@ TEST_F(MeterExchange, FullReadFillsTheBufferAndShowsBothDirections) {
 // window of their own, no report asked for, and the configured check code back afterwards.
 TEST_F(MeterExchange, StandardMeterShowsItsObisRowsInAWindowOfItsOwn) {
     start({}, QStringLiteral("iec-standard"));
-    const int configured = mSession->driver().configuredCheckCode();
+    const iec::CheckCode configured = mSession->driver().configuredCheckCode();
     ASSERT_TRUE(run([&] { mExchange->readStandardMeter(); }));
     EXPECT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty())
         << mHost->messageTexts(QStringLiteral("error")).join("|").toStdString();
@@ -160,6 +160,24 @@ TEST_F(MeterExchange, StandardMeterShowsItsObisRowsInAWindowOfItsOwn) {
     EXPECT_EQ(mHost->bufferReports, 0);
     EXPECT_EQ(mSession->driver().configuredCheckCode(), configured);
     EXPECT_EQ(mExchange->state().operation, Operation::None);
+}
+
+// The exclusive-or BCC chosen in the options (the options dialog hands it to the driver): a
+// standard meter is read with the ordinary read command; with the sum BCC its checked readout is
+// refused.
+TEST_F(MeterExchange, ExclusiveOrBccOfTheOptionsReadsAStandardMeter) {
+    start({}, QStringLiteral("iec-standard"));
+    mSession->driver().setCheckCode(iec::CheckCode::Xor);
+    ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
+    EXPECT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty())
+        << mHost->messageTexts(QStringLiteral("error")).join("|").toStdString();
+    EXPECT_TRUE(mHost->buffer.lines.contains(QStringLiteral("1.8.0(012345.678*kWh)")))
+        << mHost->buffer.lines.join("|").toStdString();
+
+    mSession->driver().setCheckCode(iec::CheckCode::Bcc);
+    mHost->messages.clear();
+    ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
+    EXPECT_FALSE(mHost->messageTexts(QStringLiteral("error")).isEmpty());
 }
 
 TEST_F(MeterExchange, FullReadWithoutReportOpensNothing) {

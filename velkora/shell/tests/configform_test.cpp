@@ -27,7 +27,9 @@ protected:
         sink.setRtsControl = [this](bool on) {
             mEffects.append(on ? "rts direct" : "rts inverse");
         };
-        sink.setControlCode = [this](bool bcc) { mEffects.append(bcc ? "bcc" : "crc"); };
+        sink.setCheckCode = [this](iec::CheckCode code) {
+            mEffects.append(checkCodeName(code).toLower());
+        };
         return std::make_unique<TConfigForm>(mStore, sink);
     }
     template <class T> static T *control(TConfigForm &form, const char *name) {
@@ -80,7 +82,7 @@ struct NumberCase {
 
 class OptionNumbers : public Options, public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(OptionNumbers, OnlyZeroOrOneNameAChoice) {
+TEST_P(OptionNumbers, OnlyTheChoicesNumbersNameAChoice) {
     const NumberCase &c = GetParam();
     const QString key = c.port ? settingskeys::kPort : settingskeys::kConfig;
     const QString name = c.port ? QStringLiteral("RTS") : QStringLiteral("CSCode");
@@ -94,6 +96,9 @@ const NumberCase kNumbers[] = {
     {"CheckCodeLetter", false, "x", "CSCodeBCC", "0"},
     {"CheckCodeOutOfRange", false, "7", "CSCodeBCC", "0"},
     {"CheckCodeCrc", false, "1", "CSCodeCRC", "1"},
+    {"CheckCodeExclusiveOr", false, "2", "CSCodeXOR", "2"},
+    {"CheckCodeBeyondExclusiveOr", false, "3", "CSCodeBCC", "0"},
+    {"RtsTwo", true, "2", "RTSDirect", "0"},
     {"RtsLetters", true, "abc", "RTSDirect", "0"},
     {"RtsInverse", true, "1", "RTSInverse", "1"},
 };
@@ -134,6 +139,20 @@ TEST_F(Options, OkAppliesThenSavesEveryValue) {
     EXPECT_EQ(config("Passw"), QStringLiteral("503218"));
     EXPECT_EQ(config("MonitorFont"), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(config("SelectBase"), QStringLiteral("1"));
+}
+
+// Meters of IEC 62056-21 proper: the exclusive-or BCC goes to the driver, the status bar and
+// the settings, and comes back checked when the dialog is shown again.
+TEST_F(Options, ExclusiveOrBccIsAppliedStoredAndShownAgain) {
+    auto form = create();
+    mEffects.clear();
+    edit(*form, true, [&] { control<QRadioButton>(*form, "CSCodeXOR")->setChecked(true); });
+    EXPECT_EQ(mEffects, (QStringList{"2=RTS=1", "3=XOR", "rts direct", "xor"}));
+    EXPECT_EQ(config("CSCode"), QStringLiteral("2"));
+    EXPECT_EQ(form->options().exchange().checkCode, iec::CheckCode::Xor);
+    bool shown = false;
+    edit(*form, false, [&] { shown = control<QRadioButton>(*form, "CSCodeXOR")->isChecked(); });
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(Options, ChangingOnlyTheSizeChangesOnlyTheMonitorFontSize) {

@@ -16,8 +16,7 @@ protected:
         return mStore.text(settingskeys::kConfig, QString::fromLatin1(name));
     }
     void store(const char *name, const char *value) {
-        mStore.setValue(settingskeys::kConfig, QString::fromLatin1(name),
-                        QString::fromUtf8(value));
+        mStore.setValue(settingskeys::kConfig, QString::fromLatin1(name), QString::fromUtf8(value));
     }
 
     QTemporaryDir mDir;
@@ -27,8 +26,8 @@ protected:
 TEST_F(Options, NothingStoredGivesTheDefaultsAndWritesNothing) {
     const ProgramOptions options = ProgramOptions::load(mStore);
     EXPECT_EQ(options, ProgramOptions());
-    EXPECT_TRUE(options.yesRep && options.askRep && options.identDlg && options.bcc &&
-                options.rtsDirect);
+    EXPECT_TRUE(options.yesRep && options.askRep && options.identDlg && options.rtsDirect);
+    EXPECT_EQ(options.checkCode, iec::CheckCode::Bcc);
     EXPECT_FALSE(options.notRep || options.passwDlg || options.monitor);
     EXPECT_EQ(options.password, QStringLiteral("503218"));
     EXPECT_EQ(options.monitorFont, QStringLiteral("DejaVu Sans Mono"));
@@ -38,8 +37,8 @@ TEST_F(Options, NothingStoredGivesTheDefaultsAndWritesNothing) {
 
 struct StoredCase {
     const char *name;
-    const char *value;           // stored under `name` in Velkora\Options\Config
-    bool ProgramOptions::*flag;  // the boolean it sets
+    const char *value;          // stored under `name` in Velkora\Options\Config
+    bool ProgramOptions::*flag; // the boolean it sets
     bool expected;
 };
 
@@ -63,18 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredFlags, ::testing::ValuesIn(kFlags), [](con
     return std::string(info.param.name) + "_" + std::to_string(info.index);
 });
 
-TEST_F(Options, ChoicesOtherThanZeroOrOneReadAsTheFirstAndAreRepairedOnlyWhenAsked) {
+TEST_F(Options, ChoicesOutsideTheirNumbersReadAsTheFirstAndAreRepairedOnlyWhenAsked) {
     store("CSCode", "x");
-    mStore.setValue(settingskeys::kPort, u"RTS", QStringLiteral("7"));
+    mStore.setValue(settingskeys::kPort, u"RTS", QStringLiteral("2"));
     const ProgramOptions options = ProgramOptions::load(mStore);
-    EXPECT_TRUE(options.bcc);
+    EXPECT_EQ(options.checkCode, iec::CheckCode::Bcc);
     EXPECT_TRUE(options.rtsDirect);
     EXPECT_EQ(config("CSCode"), QStringLiteral("x"));
     ProgramOptions::repairChoices(mStore);
     EXPECT_EQ(config("CSCode"), QStringLiteral("0"));
     EXPECT_EQ(mStore.text(settingskeys::kPort, u"RTS"), QStringLiteral("0"));
-    store("CSCode", "1");
-    EXPECT_FALSE(ProgramOptions::load(mStore).bcc);
+    for (const auto &[stored, code] :
+         {std::pair{"1", iec::CheckCode::Crc}, std::pair{"2", iec::CheckCode::Xor},
+          std::pair{"3", iec::CheckCode::Bcc}, std::pair{"-1", iec::CheckCode::Bcc}}) {
+        store("CSCode", stored);
+        EXPECT_EQ(ProgramOptions::load(mStore).checkCode, code) << stored;
+    }
+    store("CSCode", "2");
+    ProgramOptions::repairChoices(mStore);
+    EXPECT_EQ(config("CSCode"), QStringLiteral("2"));
 }
 
 TEST_F(Options, SaveThenLoadGivesTheSameOptionsUnderTheProgramsKeys) {
@@ -84,7 +90,7 @@ TEST_F(Options, SaveThenLoadGivesTheSameOptionsUnderTheProgramsKeys) {
     changed.password = QStringLiteral("111111");
     changed.monitorFont = QStringLiteral("Courier New");
     changed.monitorSize = 9;
-    changed.bcc = false;
+    changed.checkCode = iec::CheckCode::Crc;
     changed.rtsDirect = false;
     changed.baseName = QStringLiteral("/tmp/база.db");
     ASSERT_TRUE(changed.save(mStore));
@@ -101,12 +107,12 @@ TEST_F(Options, TheExchangeReadsTheReportPasswordAndLineOptions) {
     options.yesRep = false;
     options.passwDlg = true;
     options.identDlg = false;
-    options.bcc = false;
+    options.checkCode = iec::CheckCode::Xor;
     const ExchangeOptions exchange = options.exchange();
     EXPECT_FALSE(exchange.reportAfterRead);
     EXPECT_TRUE(exchange.passwordDialog);
     EXPECT_FALSE(exchange.identDialog);
-    EXPECT_FALSE(exchange.bcc);
+    EXPECT_EQ(exchange.checkCode, iec::CheckCode::Xor);
     EXPECT_EQ(exchange.password, QStringLiteral("503218"));
 }
 

@@ -30,7 +30,9 @@ public:
         return acceptSpeed;
     }
     void setRtsControl(bool direct) override { record(QStringLiteral("rts %1").arg(direct)); }
-    void setControlCode(bool bcc) override { record(QStringLiteral("bcc %1").arg(bcc)); }
+    void setCheckCode(iec::CheckCode code) override {
+        record(QStringLiteral("check ") + nameOf(code));
+    }
     bool setTimerInterval(int ms) override { return record(QStringLiteral("timer %1").arg(ms)); }
     bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) override {
         return record(
@@ -56,8 +58,13 @@ public:
         return record(QStringLiteral("read ") + QString::fromLatin1(dataSet));
     }
     void closeSession() override { record(QStringLiteral("close session")); }
-    void useCheckCodeOfType(std::optional<int> kind) override {
-        checkCodes.append(kind ? QString::number(*kind) : QStringLiteral("configured"));
+    void useCheckCodeOfType(std::optional<iec::CheckCode> code) override {
+        checkCodes.append(code ? nameOf(*code) : QStringLiteral("configured"));
+    }
+    static QString nameOf(iec::CheckCode code) {
+        return code == iec::CheckCode::Xor   ? QStringLiteral("xor")
+               : code == iec::CheckCode::Crc ? QStringLiteral("crc")
+                                             : QStringLiteral("bcc");
     }
 
     bool record(const QString &call) {
@@ -273,8 +280,8 @@ TEST(SessionCheckCode, FollowsTheDescriptionOfTheSignedOnType) {
         HostEvent signOn{EvSignOnAnswer, 0, type, {}, {}};
         session.hostEvent(signOn);
     }
-    EXPECT_EQ(driver.checkCodes, (QStringList{QString::number(CcXorBcc), QString::number(CcCrc),
-                                              "configured", "configured", "configured"}));
+    EXPECT_EQ(driver.checkCodes,
+              (QStringList{"xor", "crc", "configured", "configured", "configured"}));
 }
 
 struct FailureCase {
@@ -369,12 +376,12 @@ TEST_F(Session, OpeningAPortPassesTheLineSettingsAndReportsTheSystemError) {
     driver.session = &session;
     LineSettings line;
     line.startSpeed = 5;
-    line.bcc = false;
+    line.checkCode = iec::CheckCode::Crc;
     line.rtsDirect = false;
     line.answerTimeoutMs = 900;
     EXPECT_FALSE(session.openPort(QStringLiteral("/dev/pts/3"), line));
     EXPECT_EQ(driver.calls,
-              (QStringList{"rts 0", "bcc 0", "timer 900", "speed 5", "open /dev/pts/3"}));
+              (QStringList{"rts 0", "check crc", "timer 900", "speed 5", "open /dev/pts/3"}));
     driver.result = 2;
     const auto failure = session.openPort(QStringLiteral("/dev/pts/3"), {});
     ASSERT_TRUE(failure);
