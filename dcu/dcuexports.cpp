@@ -5,16 +5,13 @@
 #include "dcu/dcuhost.h"
 #include "dcu/t_dcuform.h"
 #include "plugins/contract/pluginexports.h"
+#include "plugins/contract/pluginrecords.h"
 
 #include <QMdiSubWindow>
 
 VELKORA_MODULE_VERSION(VELKORA_VERSION)
 
 namespace {
-
-QByteArray text(const char *utf8) {
-    return cp1251::encodeOrReplace(QString::fromUtf8(utf8));
-}
 
 T_DCUForm *window() {
     T_DCUForm *form = T_DCUForm::current();
@@ -24,32 +21,21 @@ T_DCUForm *window() {
 } // namespace
 
 PLUGIN_EXPORT void GetTypeInfo(TTypeInfo &info) {
-    info.HostName = "Velkora";
-    info.ModuleName = "DCU";
-    info.Description = text("Работа с УСД4100");
-    info.Reserved.clear();
-    info.Company = text("Дорван");
-    info.Author = text("Velkora, 2026");
+    pluginrecords::describe(info, "DCU", "Работа с УСД4100");
 }
 
 PLUGIN_EXPORT std::uint8_t SetMenu(std::uint8_t &, std::int32_t &index, TMenuButtonInfo &info) {
     if (index != 0)
         return 0;
-    info.Caption = text("Работа с &УСД4100");
-    info.ProcName = "ModuleShow";
-    info.ShortKey = 'U';
-    info.Hint.clear();
-    info.Enabled = 1;
+    pluginrecords::showItem(info, "Работа с &УСД4100", 'U', "");
     return 1;
 }
 
 PLUGIN_EXPORT std::int16_t SetButton(std::int16_t &, std::int32_t &index, TMenuButtonInfo &info) {
     if (index != 0)
         return 0;
-    info.Caption.clear();
-    info.ProcName = "ModuleShow";
-    info.Hint = text("Работа с УСД|Открыть окно для работы с УСД4100");
-    info.Enabled = 1;
+    pluginrecords::showItem(info, "", info.ShortKey,
+                            "Работа с УСД|Открыть окно для работы с УСД4100");
     return -1;
 }
 

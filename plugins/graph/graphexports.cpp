@@ -4,6 +4,7 @@
 #include "common/cp1251.h"
 #include "common/moduleversion.h"
 #include "plugins/contract/pluginexports.h"
+#include "plugins/contract/pluginrecords.h"
 #include "tgraphform.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,6 @@
 VELKORA_MODULE_VERSION(VELKORA_VERSION)
 
 namespace {
-
-QByteArray text(const char *utf8) {
-    return cp1251::encodeOrReplace(QString::fromUtf8(utf8));
-}
 
 QString home() {
     const QString folder = qEnvironmentVariable("VELKORA_HOME");
@@ -31,22 +28,14 @@ QList<QPointer<TGraphForm>> &windows() {
 } // namespace
 
 PLUGIN_EXPORT void GetTypeInfo(TTypeInfo &info) {
-    info.HostName = "Velkora";
-    info.ModuleName = "Graph";
-    info.Description = text("Профиль нагрузки");
-    info.Reserved.clear();
-    info.Company = text("Дорван");
-    info.Author = text("Velkora, 2026");
+    pluginrecords::describe(info, "Graph", "Профиль нагрузки");
 }
 
 PLUGIN_EXPORT std::uint8_t SetMenu(std::uint8_t &, std::int32_t &index, TMenuButtonInfo &info) {
     if (index != 0)
         return 0;
-    info.Caption = text("&Профиль нагрузки");
-    info.ProcName = "ModuleShow";
-    info.ShortKey = 'G';
-    info.Hint = text("Профиль нагрузки|Профиль нагрузки из буфера данных");
-    info.Enabled = 1;
+    pluginrecords::showItem(info, "&Профиль нагрузки", 'G',
+                            "Профиль нагрузки|Профиль нагрузки из буфера данных");
     return 1;
 }
 
