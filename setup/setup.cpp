@@ -4,9 +4,10 @@
 //                                        installs without windows (default folder and group
 //                                        when not given); messages go to standard error
 // Exit code 0 when installed, 1 when refused, failed or cancelled, 2 for a wrong command line.
+#include "common/qttranslations.h"
 #include "setup/core/installconstants.h"
 #include "setup/embedded.h"
-#include "common/qttranslations.h"
+#include "setup/windows/setupprogram.h"
 #include "setup/windows/setuptexts.h"
 #include "setup/windows/tsetupform.h"
 
@@ -14,17 +15,8 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace {
-
-bool quietRequested(int argc, char **argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--quiet") == 0)
-            return true;
-    return false;
-}
 
 int complain(const QString &message) {
     std::fprintf(stderr, "velkora-setup: %s\n", qPrintable(setuptexts::shown(message)));
@@ -61,33 +53,20 @@ int runWizard(QApplication &app) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const bool quiet = quietRequested(argc, argv);
-    std::unique_ptr<QCoreApplication> app;
-    if (quiet)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velkora-setup"));
     QCommandLineParser parser;
-    const QCommandLineOption quietOption(QStringLiteral("quiet"),
-                                         QStringLiteral("Install without windows."));
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Install folder (with --quiet)."),
                                     QStringLiteral("folder"));
     const QCommandLineOption group(QStringLiteral("group"),
                                    QStringLiteral("Program group (with --quiet)."),
                                    QStringLiteral("group"));
-    parser.addOptions({quietOption, folder, group});
-    parser.addHelpOption();
-    if (!parser.parse(app->arguments())) {
-        std::fprintf(stderr, "velkora-setup: %s\n", qPrintable(parser.errorText()));
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::printf("%s", qPrintable(parser.helpText()));
-        return 0;
-    }
-    if (quiet)
+    parser.addOptions({folder, group});
+    const SetupProgram program =
+        SetupProgram::start(argc, argv, QStringLiteral("velkora-setup"),
+                            QStringLiteral("Install without windows."), parser);
+    if (program.exitCode)
+        return *program.exitCode;
+    if (program.quiet)
         return installQuietly(parser.value(folder), parser.value(group));
-    return runWizard(static_cast<QApplication &>(*app));
+    return runWizard(static_cast<QApplication &>(*program.app));
 }
