@@ -9,6 +9,7 @@
 #include "meterlink/meterlink.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/selection/resultsview.h"
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/infofields.h"
@@ -220,7 +221,6 @@ void ExchangeWindows::readStandardMeter() {
     // comes back when the read has ended.
     mCheckBeforeStandard = mSession.driver().configuredCheckCode();
     mSession.driver().setCheckCode(iec::CheckCode::Xor);
-    mIdentification = {};
     mSession.readMeter();
     if (!mSession.isBusy())
         restoreCheckCode();
@@ -275,6 +275,7 @@ void ExchangeWindows::information() {
 
 void ExchangeWindows::begun(const QString &action) {
     openControlWindow(action, exchangemessages::kStatusExchange);
+    mIdentification = {};
     if (mHost.exchangeOptions().monitor || mMonitor->isVisible())
         showMonitor();
     // The earlier exchanges stay above a line naming this one; its frames are followed as they
@@ -315,8 +316,9 @@ void ExchangeWindows::setMonitorChosen(bool on) {
 }
 
 void ExchangeWindows::lineTraffic(const QByteArray &text, bool sent) {
-    if (mCheckBeforeStandard)
-        sent ? mIdentification.frameSent(text) : mIdentification.received(text);
+    // Kept for every exchange: a read meter without a report layout may be shown as a
+    // standard meter, with its identification.
+    sent ? mIdentification.frameSent(text) : mIdentification.received(text);
     if (mControl)
         sent ? mControl->setTransmitted(mSession.state().transmitted)
              : mControl->setReceived(mSession.state().received);
@@ -401,8 +403,15 @@ void ExchangeWindows::fullReadDone() {
     const ExchangeOptions options = mHost.exchangeOptions();
     if (!options.reportAfterRead)
         return;
-    if (options.askReport && !mHost.questionBox(QStringLiteral("Вывести отчет параметров?")))
+    if (options.askReport && !mHost.questionBox(kShowResultsQuestion))
         return;
+    // A meter of IEC 62056-21 proper read with the ordinary command (its check code chosen in
+    // the options) has no report layout, but its readout is OBIS data: the standard meter's
+    // window shows it instead of a missing layout.
+    const DataBuffer &buffer = mHost.dataBuffer();
+    if (configurationReport(mHost.home(), buffer.meterType).isEmpty() &&
+        !genericreadout::parseRows(buffer.lines).isEmpty())
+        return showStandardReadout();
     mSession.releaseOperation();
     mHost.closePrevious(options.closeReports, "TPreviewForm");
     mHost.postBufferReport();

@@ -163,8 +163,9 @@ TEST_F(MeterExchange, StandardMeterShowsItsObisRowsInAWindowOfItsOwn) {
 }
 
 // The exclusive-or BCC chosen in the options (the options dialog hands it to the driver): a
-// standard meter is read with the ordinary read command; with the sum BCC its checked readout is
-// refused.
+// standard meter is read with the ordinary read command and, having no report layout, shown in
+// the standard meter's window after the report question; with the sum BCC its checked readout
+// is refused.
 TEST_F(MeterExchange, ExclusiveOrBccOfTheOptionsReadsAStandardMeter) {
     start({}, QStringLiteral("iec-standard"));
     mSession->driver().setCheckCode(iec::CheckCode::Xor);
@@ -173,6 +174,13 @@ TEST_F(MeterExchange, ExclusiveOrBccOfTheOptionsReadsAStandardMeter) {
         << mHost->messageTexts(QStringLiteral("error")).join("|").toStdString();
     EXPECT_TRUE(mHost->buffer.lines.contains(QStringLiteral("1.8.0(012345.678*kWh)")))
         << mHost->buffer.lines.join("|").toStdString();
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("question")),
+              QStringList{QStringLiteral("Вывести отчет параметров?")});
+    EXPECT_EQ(mHost->bufferReports, 0);
+    auto *view =
+        mHost->clientArea()->findChild<QPlainTextEdit *>(QStringLiteral("StandardReadoutView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("Изготовитель: VKS")));
 
     mSession->driver().setCheckCode(iec::CheckCode::Bcc);
     mHost->messages.clear();
