@@ -1,20 +1,14 @@
 #include "velkora/shell/tmainform.h"
 
-#include "common/description/meterdescription.h"
-#include "common/metertypename.h"
 #include "common/pathci.h"
 #include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
-#include "velkora/core/selection/resultsview.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
-#include "velkora/exchange/exchangesources.h"
 #include "velkora/exchange/exchangewindows.h"
 #include "velkora/plugins/pluginhost.h"
 #include "velkora/programming/programwindows.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
-#include "velkora/selection/tparamlistform.h"
-#include "velkora/selection/tsomeform.h"
 #include "velkora/shell/hoststate.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/shellmessages.h"
@@ -30,9 +24,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,8 +33,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -72,11 +62,6 @@ QIcon helpIcon() {
     painter.setPen(Qt::white);
     painter.drawText(QRect(2, 2, 20, 20), Qt::AlignCenter, QStringLiteral("?"));
     return QIcon(pixmap);
-}
-
-void letPendingEventsRun() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -117,6 +102,11 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::updateActions);
     restorePlacement();
+}
+
+void TMainForm::letPendingEventsRun() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TMainForm::~TMainForm() {
@@ -452,77 +442,6 @@ void TMainForm::firstActivation() {
     mAddToolBarSlot->setVisible(!addBar->actions().isEmpty());
 }
 
-void TMainForm::closePrevious(bool optionOn, const char *className) {
-    if (!optionOn)
-        return;
-    const QList<QMdiSubWindow *> children = mArea->subWindowList();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        QWidget *child = (*it)->widget();
-        if (child && qstrcmp(child->metaObject()->className(), className) == 0) {
-            (*it)->close();
-            letPendingEventsRun();
-        }
-    }
-}
-
-void TMainForm::cascade() {
-    mArea->cascadeSubWindows();
-}
-
-void TMainForm::tile() {
-    mArea->tileSubWindows();
-}
-
-void TMainForm::arrangeIcons() {
-    // Minimised children line up along the bottom edge of the client area, left to right.
-    int x = 0;
-    for (QMdiSubWindow *child : mArea->subWindowList()) {
-        if (!child->isMinimized())
-            continue;
-        const QSize size = child->size();
-        child->move(x, mArea->viewport()->height() - size.height());
-        x += size.width();
-    }
-}
-
-void TMainForm::minimizeAll() {
-    const QList<QMdiSubWindow *> children = mArea->subWindowList();
-    for (auto it = children.crbegin(); it != children.crend(); ++it)
-        (*it)->showMinimized();
-}
-
-void TMainForm::closeAll() {
-    while (!mArea->subWindowList().isEmpty()) {
-        QMdiSubWindow *first = mArea->subWindowList().first();
-        first->close();
-        letPendingEventsRun();
-        // A child that refuses to close would keep this loop going for ever.
-        if (mArea->subWindowList().value(0) == first)
-            break;
-    }
-}
-
-void TMainForm::fillWindowsMenu() {
-    QMenu *menu = mData->menu(QStringLiteral("WindowsMenu"));
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *action : actions)
-        if (action->property("windowEntry").toBool())
-            delete action;
-    const QList<QMdiSubWindow *> children = mArea->subWindowList();
-    if (!children.isEmpty())
-        menu->addSeparator()->setProperty("windowEntry", true);
-    for (int i = 0; i < children.size(); ++i) {
-        QMdiSubWindow *child = children[i];
-        QAction *entry =
-            menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()));
-        entry->setProperty("windowEntry", true);
-        entry->setCheckable(true);
-        entry->setChecked(child == mArea->activeSubWindow());
-        connect(entry, &QAction::triggered, this,
-                [this, child] { mArea->setActiveSubWindow(child); });
-    }
-}
-
 void TMainForm::showUsers() {
     TUserForm form(UserRecords(mSetup.store), mSetup.accessLevel, this);
     form.exec();
@@ -552,171 +471,8 @@ void TMainForm::showAbout() {
     about.exec();
 }
 
-QString TMainForm::askBufferFile(bool saving) {
-    QFileDialog dialog(this);
-    dialog.setObjectName(saving ? QStringLiteral("SaveBufferDialog")
-                                : QStringLiteral("LoadBufferDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDirectory(pathci::resolve(mSetup.home, QStringLiteral("Save")));
-    dialog.setDefaultSuffix(QStringLiteral("buf"));
-    dialog.setNameFilter(QStringLiteral("Данные буфера (*.buf)"));
-    if (saving)
-        dialog.selectFile(
-            mBuffer.suggestedFileName(mSetup.home, QStringLiteral("buf"), QDate::currentDate()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-void TMainForm::saveBuffer() {
-    QString path;
-    for (;;) {
-        path = askBufferFile(true);
-        if (path.isEmpty())
-            return;
-        if (!QFileInfo::exists(path) ||
-            shellmessages::question(this, QStringLiteral("Файл уже существует!\r\n") + path +
-                                              QStringLiteral("\r\nПереписать?")))
-            break;
-    }
-    if (!mBuffer.save(path))
-        shellmessages::error(this, QStringLiteral("Невозможно записать файл!\r\n") + path);
-}
-
-void TMainForm::loadBuffer() {
-    if (mBuffer.modified &&
-        !shellmessages::question(this, QStringLiteral("Буфер содержит данные! При продолжении "
-                                                      "данные будут утеряны!\r\nПродолжить?")))
-        return;
-    const QString path = askBufferFile(false);
-    if (path.isEmpty())
-        return;
-    const BufferLoad loaded = mBuffer.load(path);
-    if (!loaded.ok())
-        shellmessages::error(this, loaded.message(path));
-    else if (loaded.malformedLines > 0)
-        shellmessages::information(this, loaded.message(path));
-}
-
-bool TMainForm::chooseMeterType(const QString &mask, QString &type) {
-    // The type just read is offered first.
-    if (metertypename::isPlain(mBuffer.meterType))
-        type = mBuffer.meterType;
-    return mSystem->identExecute(QStringLiteral("Тип счетчика"),
-                                 QStringLiteral("Выберите тип счетчика"), mask, 2, type);
-}
-
 void TMainForm::newProgram() {
     mPrograms->newProgram();
-}
-
-void TMainForm::selectParameters() {
-    QString type;
-    if (!chooseMeterType(MeterDescription::folder(mSetup.home) + QStringLiteral("/*.ini"), type))
-        return;
-    if (!MeterDescription::ofType(mSetup.home, type).hasSection(u"SOMEPARAM")) {
-        shellmessages::error(this, shellmessages::missingDataError());
-        return;
-    }
-    closePrevious(mConfig && mConfig->options().closeWindows, "TSomeForm");
-    mSelectionType = type;
-    auto *form = new TSomeForm(mSetup.home, type, TSomeForm::newParWizard(*mSystem));
-    connect(form, &TSomeForm::readRequested, mExchange.get(), &ExchangeWindows::readSelection);
-    connect(form, &TSomeForm::quickReadRequested, mExchange.get(),
-            &ExchangeWindows::quickReadSelection);
-    addChildWindow(form);
-}
-
-void TMainForm::addChildWindow(QWidget *child) {
-    QMdiSubWindow *window = mArea->addSubWindow(child);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // Room for a heading and its value on one line, and many lines at once.
-    window->resize(std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
-                   std::max(360, mArea->height() * 4 / 5));
-    window->show();
-    // Whole within the area: its close button stays reachable.
-    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())), window->y());
-}
-
-void TMainForm::childActivated(QMdiSubWindow *window) {
-    QWidget *child = window ? window->widget() : nullptr;
-    mSelectionActive = dynamic_cast<SelectionSource *>(child) != nullptr;
-    mWriteReady = dynamic_cast<ProgramSource *>(child) != nullptr;
-}
-
-void TMainForm::showReadResults(const QStringList &answers, const QString &configuration,
-                                const QStringList &failures) {
-    const ProgramOptions options = mConfig ? mConfig->options() : ProgramOptions();
-    const auto ask = [this](const QString &question) {
-        return shellmessages::question(this, question);
-    };
-    const QString meterType = resultsMeterType();
-    switch (chooseResultsView(mSetup.home, configuration, options.yesRep, options.askRep, ask)) {
-    case ResultsView::None:
-        return;
-    case ResultsView::Report:
-        closePrevious(options.closeRep, "TPreviewForm");
-        mReportPanel->showReport(meterType, answers, configuration);
-        return;
-    case ResultsView::List:
-        break;
-    }
-    closePrevious(options.closeWindows, "TParamListForm");
-    auto *list = new TParamListForm(mSetup.home, meterType, configuration);
-    addChildWindow(list);
-    list->fill(answers, failures, mProgress);
-}
-
-void TMainForm::showAnswerText(const QString &text) {
-    auto *list = new TParamListForm(mSetup.home, resultsMeterType(), QString());
-    addChildWindow(list);
-    list->showText(text);
-}
-
-QString TMainForm::resultsMeterType() const {
-    // The type the meter signed on with, else the type of the selection window.
-    const QString signedOn = mSession->state().signOnType;
-    return metertypename::isPlain(signedOn) ? signedOn : mSelectionType;
-}
-
-namespace {
-
-// Where the main window's size, position and monitor width are kept between runs.
-const QString kPlacementKey = QStringLiteral("Velkora\\Window");
-
-} // namespace
-
-void TMainForm::restorePlacement() {
-    const QByteArray geometry =
-        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Geometry").toLatin1());
-    if (!geometry.isEmpty() && restoreGeometry(geometry))
-        return;
-    // The first start: a laptop's screen is used whole, a larger one gets a window of its own.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    if (available.width() <= 1366)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        resize(std::min(1280, available.width()), std::min(860, available.height()));
-}
-
-void TMainForm::savePlacement() {
-    mSetup.store.setValue(kPlacementKey, u"Geometry",
-                          QString::fromLatin1(saveGeometry().toBase64()));
-    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
-        mSetup.store.setValue(kPlacementKey, u"Splitter",
-                              QString::fromLatin1(splitter->saveState().toBase64()));
-}
-
-void TMainForm::restoreSplitter() {
-    const QByteArray state =
-        QByteArray::fromBase64(mSetup.store.text(kPlacementKey, u"Splitter").toLatin1());
-    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("ClientSplitter"));
-        splitter && !state.isEmpty())
-        splitter->restoreState(state);
 }
 
 void TMainForm::closeQuery() {

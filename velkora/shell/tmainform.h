@@ -161,6 +161,8 @@ private:
     QString askBufferFile(bool saving);
     bool chooseMeterType(const QString &mask, QString &type);
     void closeQuery();
+    // Lets the events queued so far run, and the windows closed by them go.
+    static void letPendingEventsRun();
     void createReportPanel();
     // Size, position and monitor width as the user left them, kept between runs.
     void restorePlacement();
