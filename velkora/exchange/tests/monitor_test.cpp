@@ -398,10 +398,12 @@ TEST_F(Monitor, ATraceNameSavesTheTraceAndClearingStartsItAgain) {
 }
 
 // Saving over something that is no file (here a folder of that name) is refused with a message;
-// what was there stays.
-TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
+// what was there stays. The same for the bytes and for the trace.
+class MonitorSaveFailure : public Monitor, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MonitorSaveFailure, SaysSoAndLeavesWhatWasThere) {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("exchange.txt"));
+    const QString path = folder.filePath(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
     mExchange->setDialogRunner([&](QDialog &dialog) {
         static_cast<QFileDialog &>(dialog).selectFile(path);
@@ -414,5 +416,10 @@ TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Невозможно записать файл!\r\n") + path));
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(Monitor, MonitorSaveFailure,
+                         ::testing::Values("exchange.txt", "exchange.trace"), [](const auto &info) {
+                             return std::string(info.index == 0 ? "Text" : "Trace");
+                         });
 
 } // namespace
