@@ -1,9 +1,9 @@
 #include "tracelog.h"
 
-#include "meterlink/iecframe.h"
 #include "meterlink/meterlink.h"
+#include "meterlink/traceline.h"
 
-#include <QDateTime>
+#include <QTime>
 
 bool TraceLog::open(const QString &path) {
     mFile.setFileName(path);
@@ -14,7 +14,7 @@ bool TraceLog::open(const QString &path) {
 }
 
 void TraceLog::note(const QString &text) {
-    writeLine(QStringLiteral("#"), text);
+    writeLine(TraceLine::ofNote(QTime::currentTime(), mClock.elapsed(), text));
 }
 
 void TraceLog::exchangeBegun() {
@@ -28,26 +28,19 @@ void TraceLog::exchangeEnded() {
 void TraceLog::hostEvent(const HostEvent &event) {
     switch (event.code) {
     case EvFrameSent:
-        return writeLine(QStringLiteral(">"), printable(event.text));
+        return writeLine(TraceLine::ofBytes(QTime::currentTime(), mClock.elapsed(),
+                                            TraceLine::Mark::Sent, event.text));
     case EvChunkReceived:
-        return writeLine(QStringLiteral("<"), printable(event.text));
+        return writeLine(TraceLine::ofBytes(QTime::currentTime(), mClock.elapsed(),
+                                            TraceLine::Mark::Received, event.text));
     default:
-        return writeLine(QStringLiteral("#"), QString::number(event.code) + QLatin1Char(' ') +
-                                                  QString::number(event.value));
+        return note(QString::number(event.code) + QLatin1Char(' ') + QString::number(event.value));
     }
 }
 
-QString TraceLog::printable(const QByteArray &bytes) {
-    return iec::readable(bytes);
-}
-
-void TraceLog::writeLine(const QString &marker, const QString &text) {
+void TraceLog::writeLine(const QString &line) {
     if (!mFile.isOpen())
         return;
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    const QString since = QString::number(double(mClock.elapsed()) / 1000.0, 'f', 3);
-    mFile.write((time + QStringLiteral(" +") + since + QLatin1Char(' ') + marker +
-                 QLatin1Char(' ') + text + QLatin1Char('\n'))
-                    .toUtf8());
+    mFile.write((line + QLatin1Char('\n')).toUtf8());
     mFile.flush();
 }

@@ -9,7 +9,7 @@
 // The trace file of --trace: every frame sent (">") and chunk received ("<") as the exchange
 // monitor shows them, one a line with the wall-clock time and the time since the trace began;
 // control characters are written by name (<STX>, <CR>). Other driver events follow as comment
-// lines ("# 300 5"). UTF-8.
+// lines ("# 300 5"). UTF-8; the line format is TraceLine's (meterlink/traceline.h).
 class TraceLog : public ExchangeObserver {
 public:
     // Replaces the file; false (reason in errorString()) when it cannot be created.
@@ -23,11 +23,8 @@ public:
     void exchangeBegun() override;
     void exchangeEnded() override;
 
-    // The bytes of the line as text, control characters by name.
-    static QString printable(const QByteArray &bytes);
-
 private:
-    void writeLine(const QString &marker, const QString &text);
+    void writeLine(const QString &line);
 
     QFile mFile;
     QElapsedTimer mClock;

@@ -29,25 +29,19 @@ QString ReplayMeter::start() {
     mIo = std::make_unique<SerialLine>();
     const bool opened =
         mTcpPort >= 0 ? mIo->openTcp(quint16(mTcpPort), &mError) : mIo->openPty(&mError);
-    if (!opened || pipe(mWake) != 0) {
+    mStartNs = monotonicUs();
+    if (!opened || !mThread.start([this] { run(); })) {
         mError = mError.isEmpty() ? QStringLiteral("cannot start the replay thread") : mError;
         mIo.reset();
         return {};
     }
-    mStartNs = monotonicUs();
-    mThread = std::thread([this] { run(); });
     return mIo->path();
 }
 
 void ReplayMeter::stop() {
-    if (!mThread.joinable())
+    if (!mThread.isRunning())
         return;
-    const char stopByte = 0;
-    (void)!write(mWake[1], &stopByte, 1);
-    mThread.join();
-    ::close(mWake[0]);
-    ::close(mWake[1]);
-    mWake[0] = mWake[1] = -1;
+    mThread.stop();
     mIo.reset();
 }
 
@@ -60,15 +54,10 @@ void ReplayMeter::run() {
             if (due >= 0)
                 waitUs = std::clamp<qint64>(due - (monotonicUs() - mStartNs), 0, waitUs);
         }
-        pollfd fds[2] = {{mIo->fd(), POLLIN, 0}, {mWake[0], POLLIN, 0}};
-        const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
-        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR)
+        const std::optional<short> came = mThread.wait(mIo->fd(), POLLIN, waitUs);
+        if (!came)
             break;
-        if (fds[1].revents)
-            break;
-        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
-            usleep(10000); // a line that hung up: do not spin
-        serve(fds[0].revents & POLLIN);
+        serve(*came & POLLIN);
     }
 }
 

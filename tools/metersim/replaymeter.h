@@ -1,12 +1,12 @@
 #pragma once
 
+#include "metersim/linethread.h"
 #include "metersim/replayengine.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <QString>
-#include <thread>
 
 class SerialLine;
 
@@ -41,8 +41,7 @@ private:
     QString mError;
     mutable std::mutex mMutex;
     std::unique_ptr<SerialLine> mIo;
-    std::thread mThread;
-    int mWake[2] = {-1, -1};
+    LineThread mThread;
     qint64 mStartNs = 0;
     bool mReported = false;
 };

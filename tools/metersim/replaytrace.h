@@ -4,9 +4,12 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // A recorded exchange to be played again by the virtual meter: the host's frames in order, each
 // with the meter's answers that followed it and when they came. Read from a trace written by
-// velkora-cli --trace (and the same lines as the monitor's trace): one line per event,
+// velkora-cli --trace or saved from the exchange monitor, lines read by TraceLine
+// (meterlink/traceline.h):
 //   HH:MM:SS.mmm +SECONDS MARK TEXT
 // MARK ">" a frame the host sent, "<" a chunk the host received, "#" any other event (ignored);
 // TEXT names control bytes in angle brackets (<STX>) as the line monitor does.
@@ -28,10 +31,6 @@ struct ReplayTrace {
     // any host frame.
     static Result parse(const QByteArray &text, const QString &origin);
     static Result load(const QString &path);
-
-    // The bytes a monitor text names: "<SOH>R1<STX>..." back to 01 52 31 02 ...; other
-    // characters in Windows-1251. Nothing when a character has no Windows-1251 form.
-    static std::optional<QByteArray> bytesOf(const QString &readable);
 };
 
 struct ReplayTrace::Result {

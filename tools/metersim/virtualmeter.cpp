@@ -76,12 +76,8 @@ QString VirtualMeter::start() {
         if (opened && !mOptions.link.isEmpty())
             mError = makeLink(mIo->path());
     }
-    if (!mError.isEmpty() || pipe(mWake) != 0) {
-        mError = mError.isEmpty() ? QStringLiteral("cannot start the meter thread") : mError;
-        removeLink();
-        mIo.reset();
-        return {};
-    }
+    if (!mError.isEmpty())
+        return failedStart();
     MeterConfig config = mOptions.config;
     // A real device paces its own bytes; pacing them again would double the time.
     config.pacing = config.pacing && (mIo->isPty() || mIo->isTcp());
@@ -94,19 +90,23 @@ QString VirtualMeter::start() {
     mLog.setSink(mOptions.logSink);
     mEngine = std::make_unique<MeterEngine>(*mMeter, config, mLine, mLog);
     mStartNs = monotonicNs();
-    mThread = std::thread([this] { run(); });
+    if (!mThread.start([this] { run(); })) {
+        mError = QStringLiteral("cannot start the meter thread");
+        return failedStart();
+    }
     return mIo->path();
 }
 
+QString VirtualMeter::failedStart() {
+    removeLink();
+    mIo.reset();
+    return {};
+}
+
 void VirtualMeter::stop() {
-    if (!mThread.joinable())
+    if (!mThread.isRunning())
         return;
-    const char stopByte = 0;
-    (void)!write(mWake[1], &stopByte, 1);
-    mThread.join();
-    ::close(mWake[0]);
-    ::close(mWake[1]);
-    mWake[0] = mWake[1] = -1;
+    mThread.stop();
     removeLink();
     mIo.reset();
 }
@@ -159,15 +159,10 @@ void VirtualMeter::run() {
                 events |= POLLOUT;
             }
         }
-        pollfd fds[2] = {{mIo->fd(), events, 0}, {mWake[0], POLLIN, 0}};
-        const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
-        if (ppoll(fds, 2, &timeout, nullptr) < 0 && errno != EINTR)
+        const std::optional<short> came = mThread.wait(mIo->fd(), events, waitUs);
+        if (!came)
             break;
-        if (fds[1].revents)
-            break;
-        if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
-            usleep(10000); // a device that hung up: do not spin
-        serve(fds[0].revents & POLLIN);
+        serve(*came & POLLIN);
     }
     std::lock_guard lock(mMutex);
     saveState();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "metersim/framelog.h"
+#include "metersim/linethread.h"
 #include "metersim/meterconfig.h"
 #include "metersim/meterengine.h"
 
 #include <memory>
 #include <mutex>
 #include <QString>
-#include <thread>
 
 class SimulatedMeter;
 class SimulatedCollector;
@@ -50,7 +50,7 @@ public:
     // a folder, another link) is never touched: the start fails instead.
     QString start();
     void stop();
-    bool isRunning() const { return mThread.joinable(); }
+    bool isRunning() const { return mThread.isRunning(); }
     QString error() const { return mError; }
 
     MeterEngine::State state() const;
@@ -80,6 +80,8 @@ private:
     void saveState();
     QString makeLink(const QString &device);
     void removeLink();
+    // Undoes what a start that failed had set up (the link, the line): the empty device path.
+    QString failedStart();
 
     VirtualMeterOptions mOptions;
     QString mError;
@@ -96,8 +98,7 @@ private:
     qsizetype mOutputSent = 0; // bytes of mOutput.front() already written
     qint64 mOutputProgressUs = 0;
     QString mLinkTarget; // the device the link made by start() names
-    std::thread mThread;
-    int mWake[2] = {-1, -1};
+    LineThread mThread;
     qint64 mStartNs = 0;
     // Paced lines: when the host's bytes received so far have finished arriving (10 bits a
     // character at the meter's speed), since a pseudo-terminal hands them over at once.

@@ -1,5 +1,5 @@
-// The main window's side of the exchange monitor: its font from the options, saving its text and
-// the detail view of a selection.
+// The main window's side of the exchange monitor: its font from the options, saving its text (or
+// its trace) and the detail view of a selection.
 #include "common/pathci.h"
 #include "common/safefile.h"
 #include "velkora/core/messages/exchangemessages.h"
@@ -31,6 +31,22 @@ void ExchangeWindows::setMonitorFontSize(int points) {
     mMonitor->setTextFont(font);
 }
 
+namespace {
+
+const QString kTextFilter = QStringLiteral("Текстовый документ (*.txt)");
+const QString kTraceFilter = QStringLiteral("Трасса обмена (*.trace)");
+const QString kTextSuffix = QStringLiteral("txt");
+const QString kTraceSuffix = QStringLiteral("trace");
+
+// A name typed without any extension gets the one of the chosen kind.
+QString withDefaultSuffix(const QString &path, bool traceChosen) {
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + (traceChosen ? kTraceSuffix : kTextSuffix);
+}
+
+} // namespace
+
 void ExchangeWindows::saveMonitor() {
     QFileDialog dialog(mHost.frame());
     dialog.setObjectName(QStringLiteral("SaveMonitorDialog"));
@@ -39,15 +55,22 @@ void ExchangeWindows::saveMonitor() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(pathci::resolve(mHost.home(), QStringLiteral("Save")));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilter(QStringLiteral("Текстовый документ (*.txt)"));
+    // The extension of a name typed without one follows the filter chosen when the dialog closes
+    // (the dialog's own default suffix would not).
+    dialog.setNameFilters({kTextFilter, kTraceFilter});
     if (mRunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const bool traceChosen = dialog.selectedNameFilter() == kTraceFilter;
+    const QString path = withDefaultSuffix(dialog.selectedFiles().constFirst(), traceChosen);
+    // The exact bytes of both directions as a text, or the trace that velkora-metersim --replay
+    // plays.
+    const bool trace =
+        traceChosen || QFileInfo(path).suffix().compare(kTraceSuffix, Qt::CaseInsensitive) == 0;
     if (QFileInfo::exists(path) && !mHost.questionBox(exchangemessages::overwriteQuestion(path)))
         return;
     // A full disk or a failing write keeps the file that was there.
-    const FileResult written = writeFileAtomically(path, mMonitor->bytes());
+    const FileResult written =
+        writeFileAtomically(path, trace ? mMonitor->traceText() : mMonitor->bytes());
     if (!written.ok())
         mHost.errorBox(QStringLiteral("Невозможно записать файл!\r\n") + path +
                        QStringLiteral("\r\n") + written.describe());

@@ -248,6 +248,7 @@ void TMonitorPanel::appendBytes(QByteArrayView bytes) {
 }
 
 void TMonitorPanel::transmit(const QByteArray &frame) {
+    mTrace.frameSent(frame);
     show();
     mTransmitPending = true;
     // Each frame begins a line of its own.
@@ -259,6 +260,7 @@ void TMonitorPanel::transmit(const QByteArray &frame) {
 }
 
 void TMonitorPanel::receive(const QByteArray &chunk) {
+    mTrace.chunkReceived(chunk);
     show();
     if (mTransmitPending) {
         mTransmitPending = false;
@@ -269,6 +271,7 @@ void TMonitorPanel::receive(const QByteArray &chunk) {
 }
 
 void TMonitorPanel::addNote(const QString &line) {
+    mTrace.note(line);
     // A note between a frame and its answer leaves the answer its mark.
     QByteArray bytes = mContent.endsInsideLine() ? QByteArrayLiteral("\r\n") : QByteArray();
     bytes += cp1251::encodeOrReplace(line);
@@ -279,6 +282,7 @@ void TMonitorPanel::addNote(const QString &line) {
 void TMonitorPanel::clearText() {
     mText->clear();
     mContent.clear();
+    mTrace.clear();
     mTransmitPending = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velkora/core/session/exchangetrace.h"
 #include "velkora/exchange/monitortext.h"
 
 #include <QByteArray>
@@ -18,8 +19,10 @@ class QToolButton;
 // beginning with ">", every chunk received appended after "<", with search, follow mode and a
 // pop-up menu. It keeps the exact bytes and shows them as Windows-1251 text with control bytes
 // by name, or in the OEM view (MonitorText). The text of earlier exchanges stays, each after a
-// line naming it, until the user clears it. The panel hides and shows itself with its splitter;
-// saving and the detail view are the main window's (signals).
+// line naming it, until the user clears it. Beside the bytes it keeps a trace of the same frames,
+// chunks and notes with their times (ExchangeTrace), which velkora-metersim --replay plays. The
+// panel hides and shows itself with its splitter; saving and the detail view are the main
+// window's (signals).
 class TMonitorPanel : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +39,7 @@ public:
     // A line of the monitor's own (the exchange beginning, a note on the port), in a line of its
     // own; it does not show the panel.
     void addNote(const QString &line);
-    // "Очистить": forgets every byte.
+    // "Очистить": forgets every byte and the trace.
     void clearText();
     // The font, or the fallback when its family is not on this system.
     void setTextFont(const QFont &font);
@@ -45,6 +48,8 @@ public:
     QString text() const;
     QByteArray bytes() const;
     QByteArray selectedBytes() const;
+    // The trace of everything shown since the monitor was made or cleared (UTF-8 lines).
+    const QByteArray &traceText() const { return mTrace.text(); }
 
     // The OEM view instead of the readable one; viewChanged() tells when the user switches.
     bool oemView() const { return mContent.view() == MonitorText::View::Oem; }
@@ -98,6 +103,7 @@ private:
     QAction *mDetail = nullptr;
     QAction *mOem = nullptr;
     MonitorText mContent;
+    ExchangeTrace mTrace;
     bool mFollow = false;
     bool mTransmitPending = false;
 };

@@ -5,27 +5,15 @@
 // head preset (no pauses), each against the line model and the protocol's own limit (every byte
 // at 10 bits a character plus the reaction time of 20 ms per frame; linemodel.h). Counters:
 // model_ms, limit_ms, vs_model and vs_limit of the median run.
+#include "benchmeter.h"
 #include "linemodel.h"
 #include "linkhost.h"
-
-#include "metersim/simulatedmeter.h"
-#include "metersim/virtualmeter.h"
-
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <QCoreApplication>
 
 namespace {
 
 constexpr int kRequests = 20;
 constexpr int kReactionMs = 20;
 const QString kType = QStringLiteral("kx410v6_3");
-
-qint64 steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The first 20 single-value parameters of the table, clock and password left out.
 QStringList requestsOf(const SimulatedMeter &meter) {
@@ -59,28 +47,18 @@ std::vector<linemodel::Round> roundsOf(const SimulatedMeter &meter, const QStrin
 void ListRead20(benchmark::State &state) {
     const bool optical = state.range(0) == 1;
     const LineTiming timing = optical ? LineTiming::opticalHead() : LineTiming();
-    VirtualMeterOptions options;
-    options.type = kType;
-    options.config.pacing = true;
-    options.pacedInput = true;
-    options.config.reactionMs = kReactionMs;
-    VirtualMeter meter(options);
-    const QString device = meter.start();
-    if (device.isEmpty() || !linkhost::open(device.toLocal8Bit())) {
-        state.SkipWithError("the virtual meter or the driver did not start");
+    const std::unique_ptr<VirtualMeter> meter = benchmeter::start(state, kType, kReactionMs);
+    if (!meter)
         return;
-    }
-    SetStartBaudRate(0);
     SetLineTiming(timing.leadMs, timing.trailMs);
     SetReactionInterval(timing.reactionMs);
-    const SimulatedMeter model(
-        *ParamTable::load(ParamTable::pathOf(ParamTable::defaultFolder(), kType)).table, 0);
+    const SimulatedMeter model = benchmeter::model(kType);
     const QStringList requests = requestsOf(model);
     const std::vector<linemodel::Round> rounds = roundsOf(model, requests);
     double measured = 0;
     for (auto _ : state) {
         linkhost::events().clear();
-        const qint64 start = steadyNs();
+        const qint64 start = benchmeter::steadyNs();
         SendAutoReadSomeData(&requests, "", "");
         const HostEvent *end = linkhost::waitForEnd(60000);
         if (!end || end->code != EvFinished || end->first.size() != kRequests) {
@@ -98,7 +76,7 @@ void ListRead20(benchmark::State &state) {
     state.counters["vs_model"] = measured / modelMs;
     state.counters["vs_limit"] = measured / limitMs;
     PortDestroy();
-    meter.stop();
+    meter->stop();
 }
 
 BENCHMARK(ListRead20)
@@ -113,9 +91,5 @@ BENCHMARK(ListRead20)
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmeter::runAll(argc, argv);
 }

@@ -8,15 +8,9 @@
 // trail 35 ms, reaction 20 ms) and the meter's reaction time of 20 ms.
 // The benchmark reports each run's time (manual time, taken at event 410 against the call of
 // SendAutoDataReadOut), model_ms and the ratio vs_model; its median over five runs is the figure.
-#include "linkhost.h"
+#include "benchmeter.h"
 #include "linemodel.h"
-
-#include "metersim/simulatedmeter.h"
-#include "metersim/virtualmeter.h"
-
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <QCoreApplication>
+#include "linkhost.h"
 
 namespace {
 
@@ -30,40 +24,24 @@ double modelMs(qsizetype identificationBytes, qsizetype readoutBytes) {
 
 // Bytes of the identification and readout messages of the meter as it starts.
 std::pair<qsizetype, qsizetype> messageSizes(const QString &type) {
-    const QString folder = ParamTable::defaultFolder();
-    const SimulatedMeter meter(*ParamTable::load(ParamTable::pathOf(folder, type)).table, 0);
+    const SimulatedMeter meter = benchmeter::model(type);
     qsizetype readout = 1 + 3 + 1 + 1; // STX, "!" CR LF, ETX, BCC
     for (const QByteArray &line : meter.readoutLines(0))
         readout += line.size() + 2;
     return {1 + 3 + 1 + meter.table().type().size() + 2, readout};
 }
 
-qint64 steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void PacedReadout(benchmark::State &state) {
     const QString type = QStringLiteral("kx410v6_3");
-    VirtualMeterOptions options;
-    options.type = type;
-    options.config.pacing = true;
-    options.pacedInput = true;
-    options.config.reactionMs = MeterReactionMs;
-    VirtualMeter meter(options);
-    const QString device = meter.start();
-    if (device.isEmpty() || !linkhost::open(device.toLocal8Bit())) {
-        state.SkipWithError("the virtual meter or the driver did not start");
+    const std::unique_ptr<VirtualMeter> meter = benchmeter::start(state, type, MeterReactionMs);
+    if (!meter)
         return;
-    }
-    SetStartBaudRate(0);
     const auto [identification, readout] = messageSizes(type);
     const double model = modelMs(identification, readout);
     double measured = 0;
     for (auto _ : state) {
         linkhost::events().clear();
-        const qint64 start = steadyNs();
+        const qint64 start = benchmeter::steadyNs();
         SendAutoDataReadOut("", MlTrue16);
         const HostEvent *end = linkhost::waitForEnd(60000);
         if (!end || end->code != EvFinished) {
@@ -77,7 +55,7 @@ void PacedReadout(benchmark::State &state) {
     state.counters["vs_model"] = measured / model;
     state.counters["readout_bytes"] = double(readout);
     PortDestroy();
-    meter.stop();
+    meter->stop();
 }
 
 BENCHMARK(PacedReadout)
@@ -89,9 +67,5 @@ BENCHMARK(PacedReadout)
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmeter::runAll(argc, argv);
 }

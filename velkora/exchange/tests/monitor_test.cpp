@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -339,9 +340,11 @@ TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
         EXPECT_NE(files, nullptr);
         if (!files)
             return 0;
-        EXPECT_EQ(files->defaultSuffix(), QStringLiteral("txt"));
-        EXPECT_EQ(files->nameFilters(), QStringList{QStringLiteral("Текстовый документ (*.txt)")});
-        files->selectFile(path);
+        EXPECT_EQ(files->nameFilters(), (QStringList{QStringLiteral("Текстовый документ (*.txt)"),
+                                                     QStringLiteral("Трасса обмена (*.trace)")}));
+        EXPECT_EQ(files->selectedNameFilter(), QStringLiteral("Текстовый документ (*.txt)"));
+        // Typed without an extension: a text file.
+        files->selectFile(folder.filePath(QStringLiteral("exchange")));
         return int(QDialog::Accepted);
     });
     mMonitor->transmit("/?!\r\n");
@@ -364,11 +367,43 @@ TEST_F(Monitor, SaveAsWritesTheBytesAndAsksBeforeOverwriting) {
     EXPECT_EQ(written.readAll(), QByteArray(">/?!\r\n\r\n"));
 }
 
-// Saving over something that is no file (here a folder of that name) is refused with a message;
-// what was there stays.
-TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
+// A name ending in .trace saves the trace of what the monitor shows, whatever the filter; the
+// trace starts again when the monitor is cleared.
+TEST_F(Monitor, ATraceNameSavesTheTraceAndClearingStartsItAgain) {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("exchange.txt"));
+    const QString path = folder.filePath(QStringLiteral("exchange.TRACE"));
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    mMonitor->receive("before");
+    mMonitor->clearText();
+    mMonitor->addNote(QStringLiteral("---- чтение ----"));
+    mMonitor->transmit("/?!\r\n");
+    mMonitor->receive("/KXM5");
+    mMonitor->receive("kx410v6_3\r\n");
+    menuItem(QStringLiteral("Сохранить как..."))->trigger();
+    EXPECT_TRUE(mHost->messages.isEmpty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(written.readAll());
+    // The clock starts again with the first record after clearing.
+    const QRegularExpression lines(
+        QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d{3} \+0\.000 # ---- чтение ----\n)"
+                       R"([0-9:.]+ \+[0-9.]+ > /\?!<CR><LF>\n)"
+                       R"([0-9:.]+ \+[0-9.]+ < /KXM5\n)"
+                       R"([0-9:.]+ \+[0-9.]+ < kx410v6_3<CR><LF>\n$)"));
+    EXPECT_TRUE(lines.match(trace).hasMatch()) << trace.toStdString();
+    EXPECT_EQ(QString::fromUtf8(mMonitor->traceText()), trace);
+}
+
+// Saving over something that is no file (here a folder of that name) is refused with a message;
+// what was there stays. The same for the bytes and for the trace.
+class MonitorSaveFailure : public Monitor, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MonitorSaveFailure, SaysSoAndLeavesWhatWasThere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
     mExchange->setDialogRunner([&](QDialog &dialog) {
         static_cast<QFileDialog &>(dialog).selectFile(path);
@@ -381,5 +416,10 @@ TEST_F(Monitor, ASaveThatCannotBeWrittenSaysSoAndLeavesWhatWasThere) {
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Невозможно записать файл!\r\n") + path));
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(Monitor, MonitorSaveFailure,
+                         ::testing::Values("exchange.txt", "exchange.trace"), [](const auto &info) {
+                             return std::string(info.index == 0 ? "Text" : "Trace");
+                         });
 
 } // namespace

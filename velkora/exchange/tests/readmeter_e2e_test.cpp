@@ -6,6 +6,7 @@
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
 #include "meterlink/tests/enginerig.h"
+#include "metersim/replaymeter.h"
 #include "metersim/simulatedmeter.h"
 #include "metersim/virtualmeter.h"
 #include "valfmt/valfmt.h"
@@ -17,10 +18,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -186,6 +189,53 @@ TEST_F(MeterExchange, ExclusiveOrBccOfTheOptionsReadsAStandardMeter) {
     mHost->messages.clear();
     ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
     EXPECT_FALSE(mHost->messageTexts(QStringLiteral("error")).isEmpty());
+}
+
+// The monitor of a read saved as a trace through its dialog plays that read again: a second read
+// against the replay sends the same frames and fills the buffer as the first did.
+TEST_F(MeterExchange, AMonitorTraceSavedAfterAReadReplaysIt) {
+    start();
+    ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
+    ASSERT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty());
+    const QStringList firstRead = mHost->buffer.lines;
+    ASSERT_FALSE(firstRead.isEmpty());
+
+    QTemporaryDir folder;
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        files.selectNameFilter(QStringLiteral("Трасса обмена (*.trace)"));
+        // Typed without an extension: the chosen kind's is added.
+        files.selectFile(folder.filePath(QStringLiteral("read")));
+        return int(QDialog::Accepted);
+    });
+    mHost->messages.clear();
+    mExchange->saveMonitor();
+    ASSERT_TRUE(mHost->messages.isEmpty()) << mHost->messages[0].text.toStdString();
+    const ReplayTrace::Result trace =
+        ReplayTrace::load(folder.filePath(QStringLiteral("read.trace")));
+    ASSERT_TRUE(trace.trace) << trace.error.toStdString();
+
+    mMeter->stop();
+    ReplayMeter replay(*trace.trace, -1, {});
+    const QString device = replay.start();
+    ASSERT_FALSE(device.isEmpty()) << replay.error().toStdString();
+    // The user names the replay's line in the port settings.
+    mExchange->setDialogRunner([&](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("DevicePathEdit"))->setText(device);
+        dialog.findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
+        return int(QDialog::Accepted);
+    });
+    mExchange->showPortConfig();
+    ASSERT_EQ(mHost->status[0], device);
+    mHost->buffer = DataBuffer();
+
+    ASSERT_TRUE(run([&] { mExchange->readMeter(); }));
+    EXPECT_TRUE(mHost->messageTexts(QStringLiteral("error")).isEmpty())
+        << mHost->messageTexts(QStringLiteral("error")).join("|").toStdString();
+    EXPECT_TRUE(replay.matching()) << replay.mismatch().toStdString();
+    EXPECT_EQ(replay.framesMatched(), trace.trace->steps.size());
+    EXPECT_EQ(mHost->buffer.lines, firstRead);
+    EXPECT_EQ(mHost->buffer.meterType, kType);
 }
 
 TEST_F(MeterExchange, FullReadWithoutReportOpensNothing) {
