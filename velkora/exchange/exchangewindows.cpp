@@ -89,7 +89,6 @@ ExchangeWindows::ExchangeWindows(ExchangeHost &host, ExchangeSession &session, Q
         mHost.settings().setValue(settingskeys::kConfig, kMonitorOem,
                                   on ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    mRefused = [] { return int(PortRefusedSettings()); };
     observeSession();
 }
 
@@ -288,7 +287,7 @@ void ExchangeWindows::begun(const QString &action) {
 }
 
 void ExchangeWindows::noteRefusedSettings() {
-    const int bits = mRefused ? mRefused() : 0;
+    const int bits = mSession.driver().refusedSettings();
     const QString refused = refusedSettingsText(bits);
     if (refused.isEmpty())
         return;
@@ -393,11 +392,11 @@ void ExchangeWindows::completed() {
 }
 
 void ExchangeWindows::fullReadDone() {
+    const DataBuffer &buffer = mHost.dataBuffer();
     if (mCheckBeforeStandard)
-        return showStandardReadout();
+        return showStandardReadout(genericreadout::parseRows(buffer.lines));
     // A damaged description still lists the values, less formatted: the user is told why.
-    const QString damage =
-        MeterDescription::ofType(mHost.home(), mHost.dataBuffer().meterType).damage();
+    const QString damage = MeterDescription::ofType(mHost.home(), buffer.meterType).damage();
     if (!damage.isEmpty())
         mHost.informationBox(damage);
     const ExchangeOptions options = mHost.exchangeOptions();
@@ -408,18 +407,18 @@ void ExchangeWindows::fullReadDone() {
     // A meter of IEC 62056-21 proper read with the ordinary command (its check code chosen in
     // the options) has no report layout, but its readout is OBIS data: the standard meter's
     // window shows it instead of a missing layout.
-    const DataBuffer &buffer = mHost.dataBuffer();
-    if (configurationReport(mHost.home(), buffer.meterType).isEmpty() &&
-        !genericreadout::parseRows(buffer.lines).isEmpty())
-        return showStandardReadout();
+    if (configurationReport(mHost.home(), buffer.meterType).isEmpty()) {
+        const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(buffer.lines);
+        if (genericreadout::isObisReadout(rows))
+            return showStandardReadout(rows);
+    }
     mSession.releaseOperation();
     mHost.closePrevious(options.closeReports, "TPreviewForm");
     mHost.postBufferReport();
 }
 
-void ExchangeWindows::showStandardReadout() {
+void ExchangeWindows::showStandardReadout(const QList<genericreadout::ObisRow> &rows) {
     mSession.releaseOperation();
-    const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(mHost.dataBuffer().lines);
     const genericreadout::Identification id =
         genericreadout::parseIdentification(mIdentification.message())
             .value_or(genericreadout::Identification{});

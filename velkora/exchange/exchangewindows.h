@@ -85,11 +85,6 @@ public:
     void saveMonitor();
     void showMonitorDetail(const QByteArray &bytes);
 
-    // The line settings the open port refused (MeterlinkRefusedSetting bits); the driver's
-    // PortRefusedSettings unless a test gives its own.
-    using RefusedSettings = std::function<int()>;
-    void setRefusedSettingsSource(RefusedSettings source) { mRefused = std::move(source); }
-
     void setDialogRunner(DialogRunner runner) { mRunDialog = std::move(runner); }
     void setResultViews(ResultViews views) { mViews = std::move(views); }
     void setPluginReceivers(PluginReceivers receivers) { mPlugin = std::move(receivers); }
@@ -127,7 +122,7 @@ private:
     void showProgress(qint64 done, qint64 total);
     void completed();
     void fullReadDone();
-    void showStandardReadout();
+    void showStandardReadout(const QList<genericreadout::ObisRow> &rows);
     void restoreCheckCode();
     void programmingDone(int requestCount, const QStringList &failures);
     void showInformation(const QString &meterType, const QStringList &answers);
@@ -142,7 +137,6 @@ private:
     QPointer<TControlForm> mControl;
     std::unique_ptr<PortControl> mPort;
     DialogRunner mRunDialog;
-    RefusedSettings mRefused;
     ResultViews mViews;
     PluginReceivers mPlugin;
     // A standard meter's read: its identification message, and the check code to go back to.

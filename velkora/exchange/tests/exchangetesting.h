@@ -97,6 +97,9 @@ public:
     void setCheckCode(iec::CheckCode code) override {
         calls.append(QStringLiteral("check ") + checkCodeName(code));
     }
+    // The line settings the opened device "refused" (MeterlinkRefusedSetting bits).
+    int refusedSettings() const override { return refused; }
+    int refused = 0;
     bool sendAutoDataReadOut(const QByteArray &address, bool changeSpeed) override;
     bool sendAutoReadSomeData(const QStringList &requests, const QByteArray &address,
                               const QByteArray &password) override;

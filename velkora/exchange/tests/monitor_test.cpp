@@ -257,7 +257,7 @@ TEST_F(Monitor, AnExchangeIsFollowedAndEarlierOnesStayUntilCleared) {
 }
 
 TEST_F(Monitor, RefusedLineSettingsOfAnOpenedPortAreNoted) {
-    mExchange->setRefusedSettingsSource([] { return int(RsDataBits | RsParity | RsRts); });
+    mDriver->refused = RsDataBits | RsParity | RsRts;
     mExchange->createPortConfig({QStringLiteral("ttyUSB0")});
     letPostedEventsRun();
     const QString text = mMonitor->text();
@@ -268,7 +268,7 @@ TEST_F(Monitor, RefusedLineSettingsOfAnOpenedPortAreNoted) {
 
     // A port that takes every setting adds nothing.
     mMonitor->clearText();
-    mExchange->setRefusedSettingsSource([] { return 0; });
+    mDriver->refused = 0;
     mExchange->portControl()->apply();
     letPostedEventsRun();
     EXPECT_TRUE(mMonitor->text().isEmpty());

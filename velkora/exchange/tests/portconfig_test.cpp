@@ -190,23 +190,7 @@ TEST_F(PortConfig, OnlyTheStartSpeedTurnsTheSpeedChangeOff) {
 
 // The line beyond the cable: timing, optical preset and software parity are stored with the
 // port; a device that refused 7E1 gets the note that suggests the software parity.
-class RefusingDriver : public RecordingDriver {
-public:
-    int refusedSettings() const override { return refused; }
-    int refused = 0;
-};
-
-class PortConfigLine : public PortConfig {
-protected:
-    void SetUp() override {
-        auto driver = std::make_unique<RefusingDriver>();
-        mRefusing = driver.get();
-        makeExchange(std::move(driver));
-        mDriver = mRefusing;
-        mDriver->exchange = mExchange.get();
-    }
-    RefusingDriver *mRefusing = nullptr;
-};
+using PortConfigLine = PortConfig;
 
 TEST_F(PortConfigLine, TimingAndSoftParityAreLoadedAndStoredWithThePort) {
     PortSettings stored;
@@ -229,7 +213,7 @@ TEST_F(PortConfigLine, TimingAndSoftParityAreLoadedAndStoredWithThePort) {
 
 TEST_F(PortConfigLine, RefusedParityIsNotedUntilTheSoftwareParityIsOn) {
     store(0, 0);
-    mRefusing->refused = RsDataBits | RsParity | RsRts;
+    mDriver->refused = RsDataBits | RsParity | RsRts;
     mExchange->createPortConfig(kThreePorts);
     EXPECT_FALSE(form()->refusedParityLabel()->isHidden());
     EXPECT_TRUE(
@@ -237,7 +221,7 @@ TEST_F(PortConfigLine, RefusedParityIsNotedUntilTheSoftwareParityIsOn) {
     form()->softParityBox()->setChecked(true);
     EXPECT_TRUE(form()->refusedParityLabel()->isHidden());
     // A device that takes 7E1 (RTS alone refused) gets no note.
-    mRefusing->refused = RsRts;
+    mDriver->refused = RsRts;
     form()->softParityBox()->setChecked(false);
     form()->show();
     clickOk();
