@@ -4,7 +4,9 @@
 #include "meterlink/meterlink.h"
 #include "meterlink/speedtable.h"
 
+#include <algorithm>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace genericreadout {
 
@@ -64,6 +66,15 @@ QList<ObisRow> parseRows(const QStringList &lines) {
         rows.append(row);
     }
     return rows;
+}
+
+bool isObisReadout(const QList<ObisRow> &rows) {
+    // Groups of up to three letters or digits: [A-B:]C.D[.E][*F or &F].
+    static const QRegularExpression kObis(QStringLiteral(
+        R"(^(?:[0-9A-Z]{1,3}-[0-9A-Z]{1,3}:)?[0-9A-Z]{1,3}\.[0-9A-Z]{1,3}(?:\.[0-9A-Z]{1,3})?(?:[*&][0-9]{1,3})?$)"));
+    return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const ObisRow &row) {
+        return kObis.match(row.code).hasMatch();
+    });
 }
 
 QString serialNumber(const QList<ObisRow> &rows) {

@@ -35,6 +35,10 @@ std::optional<Identification> parseIdentification(const QByteArray &message);
 // The data sets of readout lines; a line "(value)" continues the code before it, lines without
 // a value ("!", noise) are left out.
 QList<ObisRow> parseRows(const QStringList &lines);
+// True when there is a row and every row's code is an OBIS code in the reduced form of a
+// readout ("1.8.0", "C.1.0", "F.F", "1-0:1.8.0*255"): the readout of a standard meter, not of a
+// meter type with addresses of its own ("GROU1").
+bool isObisReadout(const QList<ObisRow> &rows);
 // The meter's serial number: the value of C.1.0, else of 0.0.0; empty when neither is there.
 QString serialNumber(const QList<ObisRow> &rows);
 

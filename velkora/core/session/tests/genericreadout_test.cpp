@@ -52,6 +52,33 @@ TEST(StandardReadout, RowsSplitValueUnitAndFurtherValues) {
     EXPECT_EQ(serialNumber(rows), QStringLiteral("12345678"));
 }
 
+struct ObisCase {
+    const char *name;
+    QStringList lines;
+    bool obis;
+};
+
+class StandardReadoutKind : public ::testing::TestWithParam<ObisCase> {};
+
+// Only a readout of OBIS codes is a standard meter's; a meter type's own addresses are not.
+TEST_P(StandardReadoutKind, IsKnownByItsObisCodes) {
+    EXPECT_EQ(isObisReadout(parseRows(GetParam().lines)), GetParam().obis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, StandardReadoutKind,
+    ::testing::Values(
+        ObisCase{"StandardMeter",
+                 {"C.1.0(12345678)", "0.9.1(12:30:00)", "1.8.0(012345.678*kWh)", "F.F(00000000)"},
+                 true},
+        ObisCase{
+            "FullCodeWithBillingPeriod", {"1-0:1.8.0*255(012345.678*kWh)", "1.8.0&01(1)"}, true},
+        ObisCase{"ContinuationLineKeepsItsCode", {"1.6.0(02.345*kW)", "(25-12-01 14:15)"}, true},
+        ObisCase{"MeterTypeAddresses", {"GROU1(ПС Северная)", "TIME_(12:00:00)"}, false},
+        ObisCase{"OneAddressAmongObisCodes", {"1.8.0(1*kWh)", "IDPAS(41000123)"}, false},
+        ObisCase{"NoDataSets", {"!", "noise"}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The identification is taken from its "/", after noise and an echo of the sign-on, across chunks.
 TEST(StandardReadout, IdentificationCaptureSkipsNoiseAndEcho) {
     IdentificationCapture capture;
