@@ -171,13 +171,13 @@ ParsedCommandLine usage(const QString &message) {
 LinkSettings storedLink(const SettingsStore &settings) {
     LinkSettings link;
     const int speed = PortSettings::load(settings).baudRate;
-    link.startSpeed = speedtable::isValid(speed) ? speed : 0;
+    link.line.startSpeed = speedtable::isValid(speed) ? speed : 0;
     const ProgramOptions options = ProgramOptions::load(settings);
-    link.checkCode = options.checkCode;
-    link.rtsDirect = options.rtsDirect;
+    link.line.checkCode = options.checkCode;
+    link.line.rtsDirect = options.rtsDirect;
     const PortSettings port = PortSettings::load(settings);
-    link.timing = port.timing;
-    link.softParity = port.softParity;
+    link.line.timing = port.timing;
+    link.line.softParity = port.softParity;
     return link;
 }
 
@@ -430,24 +430,24 @@ private:
             const auto index = speedIndex(p.value(o.speed));
             if (!index)
                 return fail(QStringLiteral("--speed takes one of ") + speedList());
-            link.startSpeed = *index;
+            link.line.startSpeed = *index;
         }
         if (p.isSet(o.check) && !readCheckCode())
             return false;
         if (!p.isSet(o.check) && opts.generic) {
             // IEC 62056-21 proper speaks the exclusive-or BCC.
-            link.checkCode = iec::CheckCode::Xor;
+            link.line.checkCode = iec::CheckCode::Xor;
         }
         if (!readTiming())
             return false;
-        link.softParity = link.softParity || p.isSet(o.softParity);
-        if (p.isSet(o.rts) &&
-            !choose(o.rts, QStringLiteral("direct"), QStringLiteral("inverse"), link.rtsDirect))
+        link.line.softParity = link.line.softParity || p.isSet(o.softParity);
+        if (p.isSet(o.rts) && !choose(o.rts, QStringLiteral("direct"), QStringLiteral("inverse"),
+                                      link.line.rtsDirect))
             return false;
         if (p.isSet(o.answerTimeout)) {
             bool ok = false;
-            link.answerTimeoutMs = p.value(o.answerTimeout).toInt(&ok);
-            if (!ok || link.answerTimeoutMs < 1 || link.answerTimeoutMs > 600000)
+            link.line.answerTimeoutMs = p.value(o.answerTimeout).toInt(&ok);
+            if (!ok || link.line.answerTimeoutMs < 1 || link.line.answerTimeoutMs > 600000)
                 return fail(QStringLiteral("--answer-timeout takes 1 to 600000 ms"));
         }
         const auto id = encoded(p.value(o.id), QStringLiteral("--id"), &mError);
@@ -466,15 +466,15 @@ private:
         if (value != QStringLiteral("bcc") && value != QStringLiteral("crc") &&
             value != QStringLiteral("xor"))
             return fail(QStringLiteral("--check takes bcc, crc or xor"));
-        opts.link.checkCode = value == QStringLiteral("crc")   ? iec::CheckCode::Crc
-                              : value == QStringLiteral("xor") ? iec::CheckCode::Xor
-                                                               : iec::CheckCode::Bcc;
+        opts.link.line.checkCode = value == QStringLiteral("crc")   ? iec::CheckCode::Crc
+                                   : value == QStringLiteral("xor") ? iec::CheckCode::Xor
+                                                                    : iec::CheckCode::Bcc;
         return true;
     }
 
     // --optical first, then any pause given on its own.
     bool readTiming() {
-        LineTiming &timing = opts.link.timing;
+        LineTiming &timing = opts.link.line.timing;
         if (p.isSet(o.optical)) {
             timing.leadMs = LineTiming::opticalHead().leadMs;
             timing.trailMs = LineTiming::opticalHead().trailMs;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "exitcode.h"
-#include "meterlink/iecframe.h"
-#include "meterlink/linetiming.h"
+#include "velkora/core/session/linesettings.h"
 
 #include <optional>
 #include <QByteArray>
@@ -16,14 +15,9 @@ enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
-    int startSpeed = 0;                             // speed index 0..9
-    bool fixedSpeed = false;                        // exchange at the start speed only
-    iec::CheckCode checkCode = iec::CheckCode::Bcc; // --check bcc|crc|xor
-    bool rtsDirect = true;                          // false: inverse RTS
-    QByteArray deviceId;                            // the identifier of the sign-on, Windows-1251
-    int answerTimeoutMs = 0;                        // 0: the driver's own answer timer
-    LineTiming timing;       // pauses around frames, reaction, speed change delay
-    bool softParity = false; // 7E1 made by the driver on a line that runs 8N1
+    LineSettings line;       // speed, check code (--check), RTS, answer timer, timing, parity
+    bool fixedSpeed = false; // exchange at the start speed only
+    QByteArray deviceId;     // the identifier of the sign-on, Windows-1251
 };
 
 struct CliOptions {

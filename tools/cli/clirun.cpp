@@ -87,9 +87,9 @@ int runMeters(const CliOptions &options, const QString &home, const QStringList 
 std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QString *device) {
     VirtualMeterOptions meter;
     meter.type = options.simulateType;
-    meter.config.checkCode = options.link.checkCode;
+    meter.config.checkCode = options.link.line.checkCode;
     meter.config.pacing = options.simulatePaced;
-    meter.softParity = options.link.softParity;
+    meter.softParity = options.link.line.softParity;
     meter.stateFile = options.simulateState;
     auto virtualMeter = std::make_unique<VirtualMeter>(meter);
     *device = virtualMeter->start();

@@ -37,8 +37,8 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
         options.identifier = mLink.deviceId;
         options.changeSpeed = !mLink.fixedSpeed;
         options.password = cp1251::decode(mPassword); // encoded back to the same bytes
-        options.checkCode = mLink.checkCode;
-        options.rtsDirect = mLink.rtsDirect;
+        options.checkCode = mLink.line.checkCode;
+        options.rtsDirect = mLink.line.rtsDirect;
         return options;
     });
     hostdispatch::setHandler([this](HostEvent &event) {
@@ -51,7 +51,8 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
     });
     // Only a guard against a driver that never ends an exchange: the driver's answer timer
     // ends every exchange with a silent meter long before it.
-    const int answerMs = mLink.answerTimeoutMs > 0 ? mLink.answerTimeoutMs : kDriverAnswerTimerMs;
+    const int answerMs =
+        mLink.line.answerTimeoutMs > 0 ? mLink.line.answerTimeoutMs : kDriverAnswerTimerMs;
     mGuard.setSingleShot(true);
     mGuard.setInterval(answerMs * 3 + 10000);
     QObject::connect(&mGuard, &QTimer::timeout,
@@ -94,14 +95,7 @@ void MeterExchange::observe() {
 }
 
 std::optional<CliError> MeterExchange::open() {
-    LineSettings line;
-    line.startSpeed = mLink.startSpeed;
-    line.checkCode = mLink.checkCode;
-    line.rtsDirect = mLink.rtsDirect;
-    line.answerTimeoutMs = mLink.answerTimeoutMs;
-    line.timing = mLink.timing;
-    line.softParity = mLink.softParity;
-    if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, line))
+    if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, mLink.line))
         return CliError{exitCodeOf(failure->kind), failure->message};
     return std::nullopt;
 }

@@ -45,9 +45,9 @@ TEST_P(CliDefaults, ComeFromTheStoredSettingsUnlessGiven) {
         store);
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     const LinkSettings &link = parsed.options->link;
-    EXPECT_EQ(link.startSpeed, c.startSpeed);
-    EXPECT_EQ(link.checkCode, c.checkCode);
-    EXPECT_EQ(link.rtsDirect, c.rtsDirect);
+    EXPECT_EQ(link.line.startSpeed, c.startSpeed);
+    EXPECT_EQ(link.line.checkCode, c.checkCode);
+    EXPECT_EQ(link.line.rtsDirect, c.rtsDirect);
     EXPECT_EQ(parsed.options->password, c.password);
 }
 
@@ -200,9 +200,9 @@ TEST_P(CliLine, TimingCheckCodeAndParity) {
         QStringList{"velkora-cli", "read", "--port", "tcp://10.0.0.5:4001"} + c.arguments, store);
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
     const LinkSettings &link = parsed.options->link;
-    EXPECT_EQ(link.timing, c.timing);
-    EXPECT_EQ(link.checkCode, c.checkCode);
-    EXPECT_EQ(link.softParity, c.softParity);
+    EXPECT_EQ(link.line.timing, c.timing);
+    EXPECT_EQ(link.line.checkCode, c.checkCode);
+    EXPECT_EQ(link.line.softParity, c.softParity);
     EXPECT_EQ(parsed.options->ports, QStringList{"tcp://10.0.0.5:4001"});
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "meterlink/linetiming.h"
 #include "velkora/core/session/exchangeoptions.h"
 #include "velkora/core/session/exchangestate.h"
 #include "velkora/core/session/hostdispatch.h"
+#include "velkora/core/session/linesettings.h"
 
 #include <functional>
 #include <optional>
@@ -32,16 +32,6 @@ struct SessionFailure {
     Kind kind = Kind::StartFailed;
     QString status;
     QString message;
-};
-
-// Line settings passed to the driver before a port is opened. The defaults are the driver's own.
-struct LineSettings {
-    int startSpeed = 0; // speed index 0..9
-    iec::CheckCode checkCode = iec::CheckCode::Bcc;
-    bool rtsDirect = true;   // false: inverse RTS
-    int answerTimeoutMs = 0; // 0: the driver's own answer timer
-    LineTiming timing;       // pauses around frames, reaction, speed change delay
-    bool softParity = false; // 7E1 made by the driver on a line that runs 8N1
 };
 
 // The meter exchange of the program, without windows: the one owner of the driver's host events
