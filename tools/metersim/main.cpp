@@ -12,28 +12,38 @@
 
 namespace {
 
-// --replay: the recorded answers of a trace; the exit code 1 tells that a host frame differed.
-int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
-    const ReplayTrace::Result loaded = ReplayTrace::load(options.replayTrace);
-    if (!loaded.trace) {
-        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(loaded.error));
-        return 2;
-    }
-    ReplayMeter meter(*loaded.trace, options.meter.tcpPort, [](const QString &difference) {
-        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(difference));
-    });
+void complain(const QString &text) {
+    std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(text));
+}
+
+// Starts `meter` (a VirtualMeter or a ReplayMeter), tells its device on standard output and
+// serves until SIGINT or SIGTERM; false when it did not start (told on standard error).
+template <class Meter> bool serveUntilStopped(Meter &meter, const sigset_t &stopSignals) {
     const QString device = meter.start();
     if (device.isEmpty()) {
-        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(meter.error()));
-        return 1;
+        complain(meter.error());
+        return false;
     }
     std::printf("%s\n", qPrintable(device));
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
     meter.stop();
+    return true;
+}
+
+// --replay: the recorded answers of a trace; the exit code 1 tells that a host frame differed.
+int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
+    const ReplayTrace::Result loaded = ReplayTrace::load(options.replayTrace);
+    if (!loaded.trace) {
+        complain(loaded.error);
+        return 2;
+    }
+    ReplayMeter meter(*loaded.trace, options.meter.tcpPort, complain);
+    if (!serveUntilStopped(meter, stopSignals))
+        return 1;
     if (meter.matching())
-        std::fprintf(stderr, "velkora-metersim: every host frame as recorded\n");
+        complain(QStringLiteral("every host frame as recorded"));
     return meter.matching() ? 0 : 1;
 }
 
@@ -45,7 +55,7 @@ int main(int argc, char **argv) {
     QString error;
     std::optional<MeterSimOptions> options = MeterSimOptions::parse(app.arguments(), &error);
     if (!options) {
-        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(error));
+        complain(error);
         return 2;
     }
     if (!options->help.isEmpty()) {
@@ -69,8 +79,7 @@ int main(int argc, char **argv) {
                                 ? logFile.open(stderr, QIODevice::WriteOnly)
                                 : logFile.open(QIODevice::WriteOnly | QIODevice::Append);
         if (!opened) {
-            std::fprintf(stderr, "velkora-metersim: %s: %s\n", qPrintable(options->logPath),
-                         qPrintable(logFile.errorString()));
+            complain(options->logPath + QStringLiteral(": ") + logFile.errorString());
             return 1;
         }
         options->meter.logSink = [&logFile](const FrameLog::Entry &entry) {
@@ -79,15 +88,5 @@ int main(int argc, char **argv) {
         };
     }
     VirtualMeter meter(options->meter);
-    const QString device = meter.start();
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "velkora-metersim: %s\n", qPrintable(meter.error()));
-        return 1;
-    }
-    std::printf("%s\n", qPrintable(device));
-    std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    meter.stop();
-    return 0;
+    return serveUntilStopped(meter, stopSignals) ? 0 : 1;
 }
