@@ -2,16 +2,11 @@
 // and read again it gives the same keys and values and the same bytes, with every line that could
 // not be read still there. Changes made through the store's operations keep that property.
 #include "common/settingsfile.h"
+#include "common/testkit/fuzzinput.h"
 
-#include <cstdint>
-#include <cstdlib>
+using fuzzinput::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // The same text after a rewrite, and the same values for `keys`.
 void requireStable(const SettingsFile &file, const QStringList &keys) {
@@ -35,7 +30,7 @@ QString whole(QString text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArrayView bytes = fuzzinput::bytes(data, size);
     std::optional<SettingsFile> file = SettingsFile::parse(bytes);
     if (!file)
         return 0;

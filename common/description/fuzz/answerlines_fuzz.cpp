@@ -3,22 +3,12 @@
 // ')' dropped only where the line ends with one; a line without an address continues the last.
 #include "common/cp1251.h"
 #include "common/description/answerlines.h"
+#include "common/testkit/fuzzinput.h"
 
-#include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzzinput::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QString text =
-        cp1251::decode(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString text = cp1251::decode(fuzzinput::bytes(data, size));
     const QStringList lines = text.split(QLatin1Char('\n'));
     const AnswerLines parsed = parseAnswerLines(lines);
     require(parsed.addresses.size() == lines.size() && parsed.values.size() == lines.size());

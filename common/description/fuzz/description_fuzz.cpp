@@ -4,16 +4,11 @@
 // case, and numbers read as the integer reader reads them.
 #include "common/description/inifile.h"
 #include "common/description/meterdescription.h"
+#include "common/testkit/fuzzinput.h"
 
-#include <cstdint>
-#include <cstdlib>
+using fuzzinput::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool isAscii(const QString &text) {
     for (QChar c : text)
@@ -27,8 +22,7 @@ bool isAscii(const QString &text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (qint64(size) > MeterDescription::kMaxFileBytes)
         return 0;
-    const IniFile file =
-        IniFile::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const IniFile file = IniFile::parse(fuzzinput::bytes(data, size));
     const QStringList names = file.sectionNames();
     for (const QString &name : names) {
         const QList<IniEntry> entries = file.section(name);

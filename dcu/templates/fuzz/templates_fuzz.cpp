@@ -1,13 +1,12 @@
 // Template files (.ptn) on arbitrary bytes: refused with the reason, or read as templates that
 // write and read back to the very same bytes.
+#include "common/testkit/fuzzinput.h"
 #include "dcu/templates/templatefile.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const auto parsed =
-        templatefile::parse(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const auto parsed = templatefile::parse(fuzzinput::bytes(data, size));
     const auto *templates = std::get_if<TemplateList>(&parsed);
     if (!templates)
         return 0;

@@ -2,14 +2,13 @@
 // tick and every further line unchanged.
 #include "common/description/cp1251file.h"
 #include "common/metertypename.h"
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/programming/programfile.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QStringList lines =
-        cp1251file::linesOf(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QStringList lines = cp1251file::linesOf(fuzzinput::bytes(data, size));
     const std::optional<programfile::Content> content = programfile::split(lines);
     if (!content)
         return 0;

@@ -1,13 +1,12 @@
 // Saved reports (.kxr) on arbitrary bytes: a file is refused with its error or read as a report
 // that saves and reads back to the very same bytes.
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/report/kxrfile.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const auto decoded =
-        kxr::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const auto decoded = kxr::decode(fuzzinput::bytes(data, size).toByteArray());
     const auto *report = std::get_if<Report>(&decoded);
     if (!report)
         return 0;

@@ -1,14 +1,13 @@
 // Selection files (.smr) on arbitrary bytes: refused with a reason and no line, or every entry
 // with a name and a request of the form ADDR(…).
 #include "common/description/cp1251file.h"
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/selection/selectionfile.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QStringList lines =
-        cp1251file::linesOf(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QStringList lines = cp1251file::linesOf(fuzzinput::bytes(data, size));
     const SelectionFile file = parseSelectionFile(lines);
     if (file.error != SelectionFile::Error::None) {
         if (!file.lines.isEmpty())

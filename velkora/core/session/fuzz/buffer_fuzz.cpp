@@ -1,23 +1,13 @@
 // Buffer files on arbitrary bytes: a file is loaded whole or refused with the buffer left as it
 // was; every line it held is kept, and the count of lines of wrong construction is exact.
 #include "common/description/cp1251file.h"
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/session/databuffer.h"
 
-#include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzzinput::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QStringList fileLines =
-        cp1251file::linesOf(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QStringList fileLines = cp1251file::linesOf(fuzzinput::bytes(data, size));
     DataBuffer buffer;
     buffer.meterType = QStringLiteral("before");
     buffer.lines = {QStringLiteral("A(1)")};

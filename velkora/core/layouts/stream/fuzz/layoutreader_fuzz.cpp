@@ -2,6 +2,7 @@
 // nothing kept; every stream that parses must be written back byte for byte and, where the text
 // form can hold it, survive the trip through the text form; every element read must be writable.
 // The bytes are also tried as a layout source for the layout compiler.
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/layouts/stream/layoutreader.h"
 #include "velkora/core/layouts/stream/layouttext.h"
 #include "velkora/core/layouts/stream/streamparser.h"
@@ -9,17 +10,11 @@
 #include "velkora/core/layouts/stream/streamwriter.h"
 #include "velkora/core/layouts/stream/testkit/tlefixture.h"
 
+using fuzzinput::require;
+
 #include <QApplication>
 
-#include <cstdint>
-#include <cstdlib>
-
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 void checkRoundTrips(QByteArrayView data) {
     auto records = StreamParser::parseAll(data);
@@ -82,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArrayView bytes = fuzzinput::bytes(data, size);
     checkRoundTrips(bytes);
     checkSource(bytes);
     checkRead(bytes);

@@ -1,24 +1,15 @@
 // The text form of layouts (the layout sources in the repository) on arbitrary text. A text that
 // does not compile names a line of the text; one that compiles writes a stream that reads back and
 // decompiles to a source that compiles to the same stream.
+#include "common/testkit/fuzzinput.h"
 #include "velkora/core/layouts/stream/layouttext.h"
 #include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/layouts/stream/streamwriter.h"
 
-#include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzzinput::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(fuzzinput::bytes(data, size));
     const auto records = layouttext::fromText(text);
     if (records.index() != 0) {
         const layouttext::TextError &error = std::get<layouttext::TextError>(records);
