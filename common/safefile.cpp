@@ -1,11 +1,13 @@
 #include "common/safefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,11 +32,17 @@ QString replacedPath(const QString &path) {
     return path;
 }
 
-// A new, empty temporary file beside `target`, opened for writing with `mode`; -1 on failure.
-int createTemporary(const QString &target, mode_t mode, QByteArray *name) {
+// ".<name>.tmp-" beside `target`: the start of the names of its temporary files.
+QString temporaryStem(const QString &target) {
     const QFileInfo info(target);
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-");
+}
+
+// A new, empty temporary file beside `target`, opened for writing with `mode`; -1 on failure.
+// Its name carries the writer's process id, so a later write can tell debris from a file another
+// process is writing now.
+int createTemporary(const QString &target, mode_t mode, QByteArray *name) {
+    const QString stem = temporaryStem(target) + QString::number(::getpid()) + QLatin1Char('-');
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name =
             QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
@@ -90,7 +98,8 @@ QString FileResult::describe() const {
     return text;
 }
 
-AtomicFile::AtomicFile(const QString &path) : mTarget(replacedPath(path)) {}
+AtomicFile::AtomicFile(const QString &path, FileAccess access)
+    : mTarget(replacedPath(path)), mAccess(access) {}
 
 AtomicFile::~AtomicFile() {
     discard();
@@ -100,7 +109,8 @@ bool AtomicFile::open(OpenMode mode) {
     if (mFd >= 0 || (mode & ~QIODevice::Unbuffered) != QIODevice::WriteOnly)
         return false;
     const QByteArray targetName = QFile::encodeName(mTarget);
-    mode_t permissions = 0666; // narrowed by the umask, as for any new file
+    const bool isPrivate = mAccess == FileAccess::Private;
+    mode_t permissions = isPrivate ? 0600 : 0666; // a new file: narrowed by the umask
     bool keepMode = false;
     struct stat existing {};
     if (::stat(targetName.constData(), &existing) == 0) {
@@ -108,9 +118,10 @@ bool AtomicFile::open(OpenMode mode) {
             mResult = failed(Error::NotRegular, 0);
             return false;
         }
-        permissions = existing.st_mode & 07777;
+        permissions = existing.st_mode & (isPrivate ? 07700 : 07777);
         keepMode = true;
     }
+    removeStaleTemporaries(mTarget);
     mFd = createTemporary(mTarget, permissions, &mTemporary);
     if (mFd < 0) {
         mResult = failed(Error::CannotOpen);
@@ -176,8 +187,29 @@ void AtomicFile::discard() {
     errno = saved;
 }
 
-FileResult writeFileAtomically(const QString &path, QByteArrayView bytes) {
-    AtomicFile file(path);
+void failWritesAtFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void removeStaleTemporaries(const QString &path) {
+    const QFileInfo stem(temporaryStem(replacedPath(path)));
+    const QString prefix = stem.fileName();
+    const QStringList names =
+        QDir(stem.absolutePath())
+            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool isNumber = false;
+        const qint64 pid =
+            name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        // A name without a process id is of no writer of this kind: left alone.
+        if (!isNumber || pid <= 0 || (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            continue;
+        ::unlink(QFile::encodeName(stem.absolutePath() + QLatin1Char('/') + name).constData());
+    }
+}
+
+FileResult writeFileAtomically(const QString &path, QByteArrayView bytes, FileAccess access) {
+    AtomicFile file(path, access);
     if (!file.open())
         return file.result();
     if (!bytes.isEmpty())

@@ -7,11 +7,12 @@
 
 // The one way the system writes and reads its files whole.
 //
-// Writing: the bytes go to a new temporary file in the target's folder; every write, the flush to
-// the disk (fsync) and the close are checked; only then is the temporary file renamed over the
-// target. On any failure the temporary file is removed and the target is left exactly as it was:
-// a full disk, a file-size limit or a killed process never leaves a truncated file and never
-// destroys the previous one.
+// Writing: the bytes go to a new temporary file in the target's folder
+// (".<name>.tmp-<pid>-<random>"); every write, the flush to the disk (fsync) and the close are
+// checked; only then is the temporary file renamed over the target. On any failure the temporary
+// file is removed and the target is left exactly as it was: a full disk, a file-size limit or a
+// killed process never leaves a truncated file and never destroys the previous one; what a killed
+// process left is removed by the next write of that file.
 //
 // Reading: only regular files are read (a folder, a pipe or a device such as /dev/zero is refused
 // without reading a byte), and never more than the caller's limit.
@@ -39,13 +40,19 @@ struct FileResult {
     QString describe() const;
 };
 
+// Who may read a file a write creates. `Private`: only its owner (0600), for files that hold
+// passwords or user records; an existing private file that others could read is narrowed to its
+// owner too. `AsUmask`: a new file gets the process umask's permissions, an existing one keeps
+// its own.
+enum class FileAccess { AsUmask, Private };
+
 // The same atomic write for content produced piece by piece (a package, a copied file): a
 // write-only device on a temporary file beside the target. Nothing reaches the target before
 // commit(); a device destroyed without a successful commit() removes its temporary file. Every
 // write is checked; the first failure is kept and returned by commit().
 class AtomicFile : public QIODevice {
 public:
-    explicit AtomicFile(const QString &path);
+    explicit AtomicFile(const QString &path, FileAccess access = FileAccess::AsUmask);
     ~AtomicFile() override;
 
     // Creates the temporary file; false (see result()) when the target exists and is not a
@@ -66,6 +73,7 @@ private:
     void discard();
 
     QString mTarget;
+    FileAccess mAccess;
     QByteArray mTemporary;
     int mFd = -1;
     FileResult mResult;
@@ -74,7 +82,18 @@ private:
 // Writes `bytes` to `path` atomically (see above). An existing target keeps its permissions; a
 // symbolic link is followed and its target replaced. Refused with NotRegular when the target
 // exists and is not a regular file.
-FileResult writeFileAtomically(const QString &path, QByteArrayView bytes);
+FileResult writeFileAtomically(const QString &path, QByteArrayView bytes,
+                               FileAccess access = FileAccess::AsUmask);
+
+// Makes the process's writes fail with EFBIG at the file-size limit (RLIMIT_FSIZE) instead of
+// ending it with SIGXFSZ, so every writer removes its temporary file, leaves its target as it was
+// and reports the failure; the installer undoes what it had done. Every program calls it first.
+void failWritesAtFileSizeLimit();
+
+// Removes the temporary files that writes of `path` left beside it when their process was killed
+// before it could (a file-size limit, SIGKILL): those of processes that no longer run. Every
+// write calls it first, so debris lives only until the next write of the same file.
+void removeStaleTemporaries(const QString &path);
 
 // The content of a regular file of at most `maxBytes` bytes; `result` says why it is empty
 // otherwise (Missing, NotRegular, TooLarge, CannotOpen, CannotRead).

@@ -111,9 +111,13 @@ SettingsStore::Loaded SettingsStore::load(QStringView key) const {
 }
 
 bool SettingsStore::save(QStringView key, const SettingsFile &content) const {
-    if (!QDir().mkpath(mFolder))
+    // The settings hold the default meter password and the user records: only their owner
+    // reads them, whatever the umask.
+    if (!QFileInfo::exists(mFolder) &&
+        (!QDir().mkpath(mFolder) ||
+         !QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
         return false;
-    return writeFileAtomically(filePath(key), content.toBytes()).ok();
+    return writeFileAtomically(filePath(key), content.toBytes(), FileAccess::Private).ok();
 }
 
 template <typename Change> bool SettingsStore::change(QStringView key, Change &&apply) {

@@ -1,10 +1,10 @@
 #include "dcu/t_dcuform.h"
 
-#include "common/description/cp1251file.h"
 #include "common/pathci.h"
 #include "dcu/dcuhost.h"
 #include "dcu/templates/collectordata.h"
 #include "dcu/templates/dcumessages.h"
+#include "dcu/templates/templatefields.h"
 #include "dcu/templates/templatefile.h"
 #include "dcu/tnewform.h"
 
@@ -501,8 +501,9 @@ void T_DCUForm::readCollector() {
 }
 
 void T_DCUForm::writeBlock(const QStringList &lines) {
-    if (!dcutemplates::withinLimit(lines)) {
-        dcuhost::error(this, dcumessages::kTooLarge);
+    if (const std::optional<QString> why =
+            templatefields::writeProblem(mTemplates, checks(), lines)) {
+        dcuhost::error(this, *why);
         return;
     }
     dcuhost::autoProgDcu(this, lines);
@@ -541,12 +542,12 @@ void T_DCUForm::clearParameters() {
 }
 
 void T_DCUForm::loadParametersFromFile(const QString &path) {
-    const auto lines = cp1251file::readLines(path);
-    if (!lines) {
-        dcuhost::error(this, dcumessages::helpMissing(path));
+    const auto lines = templatefile::loadParameterList(path);
+    if (const auto *message = std::get_if<QString>(&lines)) {
+        dcuhost::error(this, *message);
         return;
     }
-    mEditor->setPlainText(lines->join(QLatin1Char('\n')));
+    mEditor->setPlainText(std::get<QStringList>(lines).join(QLatin1Char('\n')));
 }
 
 void T_DCUForm::loadParametersFromBuffer() {

@@ -2,6 +2,7 @@
 
 #include "dcu/dcuhost.h"
 #include "dcu/templates/dcumessages.h"
+#include "dcu/templates/templatefields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -116,11 +117,18 @@ void TNewForm::accept() {
             }
         }
     }
-    mResult.Number = *number;
-    mResult.Ident = mMode == Mode::New ? ident.toUpper() : ident;
-    mResult.Passw = mPassword->text();
-    mResult.CTime = mTime->text();
-    mResult.CDate = mDate->text();
-    mResult.Corti = mCorrection->text();
+    T_Password fields{*number,
+                      mMode == Mode::New ? ident.toUpper() : ident,
+                      mPassword->text(),
+                      mTime->text(),
+                      mDate->text(),
+                      mCorrection->text(),
+                      {},
+                      {}};
+    if (const std::optional<QString> why = templatefields::problem(fields)) {
+        dcuhost::error(this, dcumessages::badField(*number, *why));
+        return;
+    }
+    mResult = fields;
     QDialog::accept();
 }

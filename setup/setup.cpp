@@ -5,6 +5,7 @@
 //                                        when not given); messages go to standard error
 // Exit code 0 when installed, 1 when refused, failed or cancelled, 2 for a wrong command line.
 #include "common/qttranslations.h"
+#include "common/safefile.h"
 #include "setup/core/installconstants.h"
 #include "setup/embedded.h"
 #include "setup/windows/setupprogram.h"
@@ -53,6 +54,9 @@ int runWizard(QApplication &app) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Killed by the file-size limit the installation could not be undone: its writes fail
+    // instead, and the failure undoes it.
+    failWritesAtFileSizeLimit();
     QCommandLineParser parser;
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Install folder (with --quiet)."),

@@ -4,6 +4,7 @@
 // Exit code 0 when removed or declined, 1 when there is nothing to remove, 2 for a wrong
 // command line.
 #include "common/qttranslations.h"
+#include "common/safefile.h"
 #include "setup/core/installmessages.h"
 #include "setup/core/uninstaller.h"
 #include "setup/windows/setupprogram.h"
@@ -42,6 +43,7 @@ int uninstall(const QString &folder, bool windows) {
 } // namespace
 
 int main(int argc, char **argv) {
+    failWritesAtFileSizeLimit();
     QCommandLineParser parser;
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("Install folder (default: the program's)."),

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -193,5 +195,49 @@ TEST_P(BoundedRead, ReadsOnlyRegularFilesWithinTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(SafeFile, BoundedRead, ::testing::ValuesIn(kReads),
                          [](const auto &info) { return std::string(info.param.name); });
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Files that hold passwords or user records: only their owner reads them, whatever the umask, and
+// one that others could read before is narrowed.
+TEST_F(SafeFileTest, PrivateFilesAreTheOwnersOnly) {
+    const mode_t before = ::umask(0022);
+    const QString fresh = path("velkora.conf");
+    ASSERT_TRUE(writeFileAtomically(fresh, "a", FileAccess::Private).ok());
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    const QString open = path("old.conf");
+    ASSERT_TRUE(writeFileAtomically(open, "a").ok());
+    EXPECT_EQ(modeOf(open), 0644u);
+    ASSERT_TRUE(writeFileAtomically(open, "b", FileAccess::Private).ok());
+    EXPECT_EQ(modeOf(open), 0600u);
+    ::umask(before);
+}
+
+// A writer killed before it could clean up (SIGXFSZ, SIGKILL) leaves its temporary file; the
+// next write of the same file removes it, and leaves those of a writer still running.
+TEST_F(SafeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
+    const QString target = path("b.buf");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicFile file(target);
+        if (file.open())
+            file.write("half");
+        ::_exit(0); // killed, as far as the file knows: no commit, no clean-up
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(entriesOf(mDir.path()).size(), 1);
+    EXPECT_TRUE(entriesOf(mDir.path())[0].startsWith(".b.buf.tmp-"));
+    const QString running = path(".b.buf.tmp-") + QString::number(::getpid()) + "-x";
+    QFile live(running);
+    ASSERT_TRUE(live.open(QIODevice::WriteOnly));
+    live.close();
+    ASSERT_TRUE(writeFileAtomically(target, "whole").ok());
+    EXPECT_EQ(entriesOf(mDir.path()), (QStringList{QFileInfo(running).fileName(), "b.buf"}));
+}
 
 } // namespace

@@ -37,6 +37,20 @@ TEST_F(SettingsStoreTest, MissingKeyAndValueGiveFallback) {
     EXPECT_TRUE(mStore.names(kUsers).isEmpty());
 }
 
+// The settings hold the default meter password and the user records: the file and the folder the
+// store creates are its owner's only, whatever the umask.
+TEST_F(SettingsStoreTest, CreatesItsFileAndFolderForTheOwnerOnly) {
+    const mode_t before = ::umask(0022);
+    ASSERT_TRUE(mStore.setValue(kUsers, u"name", QStringLiteral("record")));
+    ::umask(before);
+    const auto modeOf = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(modeOf(confPath()), 0600u);
+    EXPECT_EQ(modeOf(mStore.folder()), 0700u);
+}
+
 TEST_F(SettingsStoreTest, NamesKeepWriteOrderAndAnyCharacter) {
     const QStringList names = {QStringLiteral("zz+/=="), QStringLiteral("a\"b\\c]"),
                                QStringLiteral("[x]"), QStringLiteral("m\r\nn"),

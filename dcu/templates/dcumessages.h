@@ -14,6 +14,12 @@ inline const QString kNoIdentifier =
     QStringLiteral("ERR_DCU020\r\nНе заданы необходимые данные!\r\n(Идентификатор)");
 inline const QString kNumberOutOfRange =
     QStringLiteral("ERR_DCU030\r\nПараметр выходит за пределы допустимых значений!\r\n(Номер)");
+// A template whose field cannot go to the collector: the template's number, the field and why.
+inline QString badField(const QString &number, const QString &why) {
+    return QStringLiteral("ERR_DCU030\r\nПараметр выходит за пределы допустимых значений!\r\n"
+                          "Шаблон ") +
+           number + QStringLiteral(": ") + why;
+}
 inline QString notSupported(const QString &name) {
     return QStringLiteral("ERR_DCU040\r\nКоманда приложением не поддерживается!\r\n") + name;
 }
@@ -24,6 +30,11 @@ inline const QString kBufferEmpty = QStringLiteral("ERR_DCU050\r\nБуфер д�
 // damaged stream, a text too long for the collector. `detail` says which and where.
 inline QString badTemplateFile(const QString &path, const QString &detail) {
     return QStringLiteral("ERR_DCU060\r\nОшибочный формат файла шаблонов!\r\n") + path +
+           QStringLiteral("\r\n") + detail;
+}
+// A parameter list file that cannot be a template's list: its path and why (the line named).
+inline QString badListFile(const QString &path, const QString &detail) {
+    return QStringLiteral("ERR_DCU060\r\nОшибочный формат файла параметров!\r\n") + path +
            QStringLiteral("\r\n") + detail;
 }
 // Collected data whose blocks do not all begin with "NUMBER(…)": the blocks named were not taken.

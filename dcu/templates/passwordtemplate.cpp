@@ -72,11 +72,4 @@ QStringList templateBlock(const TemplateList &templates, const QList<bool> &chec
     return lines;
 }
 
-bool withinLimit(const QStringList &lines) {
-    qsizetype total = 0;
-    for (const QString &line : lines)
-        total += line.size();
-    return total <= kBlockLimit;
-}
-
 } // namespace dcutemplates

@@ -26,7 +26,8 @@ using TemplateList = QList<T_Password>;
 namespace dcutemplates {
 
 inline constexpr int kNumberDigits = 6;
-// The collector takes at most this many characters of lines in one block.
+// The collector takes a data block of at most this many bytes (its lines with their line ends,
+// see templatefields::blockBytes).
 inline constexpr qsizetype kBlockLimit = 65536;
 
 // The presets of a new template.
@@ -50,8 +51,6 @@ QString shownList(const TemplateList &templates, int index);
 QStringList passwordBlock(const TemplateList &templates, const QList<bool> &checked);
 // The template block: per checked template with a list, IDENT(…) and its lines; then "IDENT()".
 QStringList templateBlock(const TemplateList &templates, const QList<bool> &checked);
-// The sum of the lengths of `lines` is within kBlockLimit.
-bool withinLimit(const QStringList &lines);
 
 // The lines of a CR LF (or LF) text, without an empty last line.
 QStringList linesOf(const QString &text);

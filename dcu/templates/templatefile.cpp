@@ -1,12 +1,14 @@
 #include "dcu/templates/templatefile.h"
 
 #include "common/cp1251.h"
+#include "common/description/cp1251file.h"
+#include "common/filemessages.h"
 #include "dcu/templates/dcumessages.h"
+#include "dcu/templates/templatefields.h"
 #include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/layouts/stream/streamwriter.h"
 
 #include "common/safefile.h"
-#include <QFile>
 
 namespace templatefile {
 
@@ -45,7 +47,7 @@ std::variant<T_Password, QString> recordToTemplate(const StreamRecord &record) {
                    QString::fromLatin1(property.name) + QStringLiteral(" не текст");
         result.*(found->field) = cp1251::decode(property.value.bytes);
     }
-    if (!dcutemplates::withinLimit(dcutemplates::linesOf(result.CList)))
+    if (templatefields::blockBytes(dcutemplates::linesOf(result.CList)) > dcutemplates::kBlockLimit)
         return at(record.offset) + QStringLiteral("шаблон ") + result.Number +
                QStringLiteral(" больше 64K");
     return result;
@@ -62,8 +64,16 @@ std::variant<TemplateList, QString> parse(QByteArrayView data) {
         auto one = recordToTemplate(record);
         if (auto *error = std::get_if<QString>(&one))
             return *error;
-        templates.append(std::get<T_Password>(std::move(one)));
+        const T_Password &read = std::get<T_Password>(one);
+        if (const std::optional<QString> why = templatefields::problem(read))
+            return at(record.offset) +
+                   QStringLiteral("шаблон %1 (%2), ").arg(templates.size() + 1).arg(read.Number) +
+                   *why;
+        templates.append(read);
     }
+    // An empty file would write an empty password block: nothing the user chose.
+    if (templates.isEmpty())
+        return QStringLiteral("в файле нет шаблонов");
     return templates;
 }
 
@@ -92,10 +102,10 @@ std::variant<QByteArray, QString> encode(const TemplateList &templates) {
 }
 
 std::variant<TemplateList, QString> load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return dcumessages::badTemplateFile(path, file.errorString());
-    auto parsed = parse(file.readAll());
+    const FileContent read = readFileLimited(path, kMaxFileBytes);
+    if (!read.result.ok())
+        return dcumessages::badTemplateFile(path, readProblemText(read.result, kMaxFileBytes));
+    auto parsed = parse(read.bytes);
     if (auto *error = std::get_if<QString>(&parsed))
         return dcumessages::badTemplateFile(path, *error);
     return parsed;
@@ -109,6 +119,22 @@ std::optional<QString> save(const QString &path, const TemplateList &templates) 
     if (!written.ok())
         return dcumessages::badTemplateFile(path, written.describe());
     return std::nullopt;
+}
+
+std::variant<QStringList, QString> loadParameterList(const QString &path) {
+    FileResult result;
+    const std::optional<QStringList> lines =
+        cp1251file::readLines(path, &result, templatefields::kMaxListFileBytes);
+    if (!lines)
+        return dcumessages::badListFile(path,
+                                        readProblemText(result, templatefields::kMaxListFileBytes));
+    if (lines->isEmpty())
+        return dcumessages::badListFile(path, QStringLiteral("файл пуст"));
+    if (const std::optional<QString> why = templatefields::listProblem(*lines))
+        return dcumessages::badListFile(path, *why);
+    if (templatefields::blockBytes(*lines) > dcutemplates::kBlockLimit)
+        return dcumessages::kTooLarge;
+    return *lines;
 }
 
 } // namespace templatefile

@@ -309,3 +309,36 @@ TEST_F(DcuInProgram, ReferencesFollowTheirMainTemplateAndOversizedBlocksAreRefus
               QStringLiteral("ВНИМАНИЕ!\r\nНа данный шаблон есть ссылки из других шаблонов, они "
                              "будут удалены!\r\nПродолжить?"));
 }
+
+// "Загрузить" → "из файла" takes a parameter list only: a selection file (its first line names a
+// configuration) is refused with the line, and the editor keeps what it had.
+TEST_F(DcuInProgram, ParameterListFromAFileIsCheckedBeforeItIsTaken) {
+    const QString selection = mFiles.filePath(QStringLiteral("read.smr"));
+    const QString list = mFiles.filePath(QStringLiteral("list.txt"));
+    for (const auto &[path, bytes] : {std::pair{selection, QByteArray("kx410v6_3\r\nET0PE()\r\n")},
+                                      std::pair{list, QByteArray("ET0PE()\r\nTAVER()\r\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QWidget *form = openWindow();
+    ASSERT_NE(form, nullptr);
+    action(form, "AddAction")->trigger();
+    auto *editor = form->findChild<QPlainTextEdit *>(QStringLiteral("ParamEdit"));
+    ASSERT_TRUE(editor->isEnabled());
+    editor->setPlainText(QStringLiteral("DATE_()"));
+    QAction *fromFile =
+        form->findChild<QPushButton *>(QStringLiteral("LoadBtn"))->menu()->actions().value(0);
+    ASSERT_NE(fromFile, nullptr);
+
+    mDialogs.nextFile = selection;
+    fromFile->trigger();
+    ASSERT_FALSE(mDialogs.texts.isEmpty());
+    EXPECT_TRUE(mDialogs.texts.last().startsWith(QStringLiteral("ERR_DCU060\r\n")));
+    EXPECT_TRUE(mDialogs.texts.last().contains(QStringLiteral("строка 1")));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("DATE_()"));
+
+    mDialogs.nextFile = list;
+    fromFile->trigger();
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("ET0PE()\nTAVER()"));
+}

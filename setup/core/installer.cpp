@@ -193,10 +193,18 @@ bool InstallRun::createShortcuts() {
         if (target.isEmpty())
             continue; // nothing to start: no shortcut
         const QString place = row.place.isEmpty() ? group : group + QLatin1Char('/') + row.place;
-        DesktopEntry entry{row.name, target, QFileInfo(target).path(),
+        DesktopEntry entry{row.name,
+                           target,
+                           QFileInfo(target).path(),
                            row.icon.isEmpty() ? QString() : entryOf(mFolder, row.icon),
-                           row.document};
-        const QString file = place + QLatin1Char('/') + row.name + QStringLiteral(".desktop");
+                           row.document,
+                           {},
+                           mFolder};
+        // The program of this installation starts with this installation's home folder, also
+        // when another installation wrote the settings' Dir last.
+        if (row.target == kProductName)
+            entry.arguments = QStringList{QStringLiteral("--home"), mFolder};
+        const QString file = DesktopEntry::fileFor(place, row.name, mFolder);
         if (!mChanges.makeFolder(place) ||
             !mChanges.writeFile(file, entry.text(), kDataPermissions))
             return false;
@@ -210,13 +218,16 @@ bool InstallRun::createShortcuts() {
 bool InstallRun::writeSettings() {
     SettingsStore user = mPlaces.user;
     SettingsStore machine = mPlaces.machine;
-    const bool written = user.replaceValues(cutFilesKey(), mShortcutFiles) &&
-                         user.replaceValues(cutDirKey(), mShortcutFolders);
+    // The entries of other installations stay listed beside this one's.
+    const bool written =
+        user.replaceValues(cutFilesKey(),
+                           installsettings::othersEntries(user, mFolder) + mShortcutFiles) &&
+        user.replaceValues(cutDirKey(), mShortcutFolders);
     mObserver.status(installmessages::kRegister);
+    const QString uninstall = installsettings::uninstallKeyOf(machine, mFolder);
     if (written && installdefaults::writeInstallation(user, mFolder, kVersion) &&
-        machine.setValue(uninstallKey(), u"DisplayName", kDisplayName) &&
-        machine.setValue(uninstallKey(), u"UninstallString",
-                         mFolder + QLatin1Char('/') + kUninstaller))
+        machine.setValue(uninstall, u"DisplayName", kDisplayName) &&
+        machine.setValue(uninstall, u"UninstallString", mFolder + QLatin1Char('/') + kUninstaller))
         return true;
     installsettings::remove(mPlaces, mFolder);
     return false;

@@ -1,5 +1,6 @@
 #include "setup/core/uninstaller.h"
 
+#include "setup/core/desktopentry.h"
 #include "setup/core/installconstants.h"
 #include "setup/core/installlog.h"
 #include "setup/core/installmessages.h"
@@ -61,9 +62,15 @@ bool Uninstaller::inside(const QString &path) const {
 void Uninstaller::removeShortcuts() const {
     using namespace installconstants;
     const QString menu = QDir::cleanPath(mPlaces.menuPrograms);
-    for (const QString &file : mPlaces.user.names(cutFilesKey()))
+    for (const QString &file : mPlaces.user.names(cutFilesKey())) {
+        // Entries of another installation in the same program group stay (an entry written
+        // before entries named their installation counts as this one's).
+        const QString owner = DesktopEntry::installationOf(file);
+        if (!owner.isEmpty() && QDir::cleanPath(owner) != mFolder)
+            continue;
         if (below(file, menu) && file.endsWith(QStringLiteral(".desktop")))
             QFile::remove(file);
+    }
     QStringList folders;
     for (const SettingsValue &folder : mPlaces.user.values(cutDirKey()))
         if (below(folder.data, menu))

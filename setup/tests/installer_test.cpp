@@ -1,5 +1,6 @@
 #include "common/description/cp1251file.h"
 #include "common/settingskeys.h"
+#include "setup/core/desktopentry.h"
 #include "setup/core/installconstants.h"
 #include "setup/core/installer.h"
 #include "testdistribution.h"
@@ -108,8 +109,11 @@ TEST_F(InstallerTest, SettingsShortcutsAndUninstallEntry) {
               QList<SettingsValue>({{"4", group}, {"3", group}, {"1", group + "/Справка"}}));
     for (const QString &file : shortcuts)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-    EXPECT_TRUE(
-        contentOf(shortcuts[0]).contains("Exec=\"" + (mFolder + "/Velkora").toUtf8() + "\"\n"));
+    EXPECT_TRUE(contentOf(shortcuts[0])
+                    .contains("Exec=\"" + (mFolder + "/Velkora").toUtf8() + "\" \"--home\" \"" +
+                              mFolder.toUtf8() + "\"\n"))
+        << contentOf(shortcuts[0]).toStdString();
+    EXPECT_EQ(DesktopEntry::installationOf(shortcuts[0]), mFolder);
 
     EXPECT_EQ(mMachine.places.machine.text(uninstallKey(), u"UninstallString"),
               mFolder + "/velkora-uninstall");

@@ -1,6 +1,8 @@
 #include "common/settingskeys.h"
+#include "setup/core/desktopentry.h"
 #include "setup/core/installconstants.h"
 #include "setup/core/installer.h"
+#include "setup/core/installsettings.h"
 #include "setup/core/uninstaller.h"
 #include "testdistribution.h"
 #include "velkora/shell/users/userrecords.h"
@@ -112,3 +114,60 @@ TEST_F(UninstallerTest, FolderWithoutLogIsLeftAlone) {
 }
 
 } // namespace
+
+// A second installation into another folder with the default program group: each has its own
+// menu entries and entry in the list of installed programs, and uninstalling one leaves the
+// other whole.
+TEST_F(UninstallerTest, TwoInstallationsInOneGroupEachKeepTheirOwn) {
+    const QString second = mMachine.path(QStringLiteral("second/Velkora 2.1.0.0"));
+    InstallObserver silent;
+    const Installer installer(mMachine.places, [](const QString &) { return qint64(-1); });
+    ASSERT_EQ(installer.install(sampleDistribution(), second, defaultGroup(), silent).outcome,
+              InstallOutcome::Installed);
+    const QString group = mMachine.places.menuPrograms + QStringLiteral("/Velkora 2.1.0.0");
+    const QString firstEntry = group + QStringLiteral("/Velkora.desktop");
+    const QString secondEntry = group + QStringLiteral("/Velkora (2).desktop");
+    EXPECT_EQ(DesktopEntry::installationOf(firstEntry), mFolder);
+    EXPECT_EQ(DesktopEntry::installationOf(secondEntry), second);
+    SettingsStore &user = mMachine.places.user;
+    EXPECT_EQ(user.names(cutFilesKey()).size(), 6);
+
+    ASSERT_TRUE(Uninstaller(mMachine.places, second).uninstall().done);
+    EXPECT_FALSE(QFileInfo::exists(secondEntry));
+    EXPECT_FALSE(QFileInfo::exists(second));
+    // The first installation is whole: its files, menu entries, records and uninstall entry.
+    EXPECT_TRUE(QFileInfo::exists(mFolder + "/Velkora"));
+    for (const QString &file : user.names(cutFilesKey())) {
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(DesktopEntry::installationOf(file), mFolder) << file.toStdString();
+    }
+    EXPECT_EQ(user.names(cutFilesKey()).size(), 3);
+    EXPECT_EQ(mMachine.places.machine.text(uninstallKey(), u"UninstallString"),
+              mFolder + "/velkora-uninstall");
+
+    ASSERT_TRUE(Uninstaller(mMachine.places, mFolder).uninstall().done);
+    EXPECT_TRUE(user.values(cutFilesKey()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(group));
+    EXPECT_TRUE(mMachine.places.machine.values(uninstallKey()).isEmpty());
+}
+
+// The same the other way round: the first uninstalled, the second stays.
+TEST_F(UninstallerTest, UninstallingTheFirstLeavesTheSecond) {
+    const QString second = mMachine.path(QStringLiteral("second/Velkora 2.1.0.0"));
+    InstallObserver silent;
+    const Installer installer(mMachine.places, [](const QString &) { return qint64(-1); });
+    ASSERT_EQ(installer.install(sampleDistribution(), second, defaultGroup(), silent).outcome,
+              InstallOutcome::Installed);
+    ASSERT_TRUE(Uninstaller(mMachine.places, mFolder).uninstall().done);
+    const QString group = mMachine.places.menuPrograms + QStringLiteral("/Velkora 2.1.0.0");
+    EXPECT_FALSE(QFileInfo::exists(group + QStringLiteral("/Velkora.desktop")));
+    EXPECT_EQ(DesktopEntry::installationOf(group + QStringLiteral("/Velkora (2).desktop")), second);
+    EXPECT_EQ(mMachine.places.user.names(cutFilesKey()).size(), 3);
+    EXPECT_EQ(mMachine.places.user.text(settingskeys::versionKey(kVersion), u"Dir"), second);
+    // The first's entry in the list of installed programs is gone, the second's is there.
+    EXPECT_TRUE(mMachine.places.machine.values(uninstallKey()).isEmpty());
+    QStringList uninstallers;
+    for (const QString &key : installsettings::uninstallKeysOf(second))
+        uninstallers.append(mMachine.places.machine.text(key, u"UninstallString"));
+    EXPECT_TRUE(uninstallers.contains(second + "/velkora-uninstall"));
+}

@@ -316,7 +316,7 @@ private:
         const QString path = p.value(o.selection);
         const SelectionFile file = readSelectionFile(path);
         if (file.error != SelectionFile::Error::None || file.lines.isEmpty())
-            return fail(selectionmessages::fileLoadError() + path);
+            return fail(selectionmessages::fileLoadError() + selectionFileDetail(file, path));
         for (const SelectionFileLine &line : file.lines)
             opts.requests.append(line.request);
         opts.selectionType = file.meterType;

@@ -1,6 +1,6 @@
 #include "collectorprogram.h"
 
-#include "dcu/templates/dcumessages.h"
+#include "dcu/templates/templatefields.h"
 #include "dcu/templates/templatefile.h"
 #include "progressreport.h"
 
@@ -26,8 +26,9 @@ ExchangeResult programCollector(MeterExchange &link, const QString &path,
     const QList<QStringList> blocks{dcutemplates::passwordBlock(templates, all),
                                     dcutemplates::templateBlock(templates, all)};
     for (const QStringList &block : blocks) {
-        if (!dcutemplates::withinLimit(block)) {
-            result.error = CliError{ExitCode::Failure, dcumessages::kTooLarge};
+        if (const std::optional<QString> why =
+                templatefields::writeProblem(templates, all, block)) {
+            result.error = CliError{ExitCode::Failure, *why};
             return result;
         }
     }

@@ -2,6 +2,7 @@
 // descriptions, formatter and report engine as the program. See --help and README.md.
 #include "clioptions.h"
 #include "clirun.h"
+#include "common/safefile.h"
 #include "common/settingsstore.h"
 #include "console.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv) {
     // ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     console::ignoreClosedPipes();
+    failWritesAtFileSizeLimit();
     console::provideRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkora-cli"));

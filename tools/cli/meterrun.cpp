@@ -261,6 +261,10 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
     const CollectorSplit split = collectordata::split(result.lines.join(QStringLiteral("\r\n")));
     if (mOptions.outDirGiven)
         QDir().mkpath(mOptions.outDir);
+    // The numbers come from the collector as it sent them: its files are named the way the
+    // several-meter outputs are, so no number ("../x", "a/b") leads a file out of the folder and
+    // two meters of one number do not overwrite each other.
+    OutputNames fileNames;
     for (const T_Password &meter : split.meters) {
         const QStringList lines = dcutemplates::linesOf(meter.CList);
         const MeterDescription description = descriptionOf(mHome, meter.MType);
@@ -277,7 +281,7 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
         const QString path =
             mOptions.outDirGiven
                 ? QDir(mOptions.outDir)
-                      .filePath(meter.Number +
+                      .filePath(fileNames.claim(meter.Number, {}, QStringLiteral("meter")) +
                                 (mOptions.json ? QStringLiteral(".json") : QStringLiteral(".txt")))
                 : QStringLiteral("-");
         output(path, text);

@@ -1,5 +1,6 @@
 // velkora-metersim: a virtual meter (or the DCU4100 collector) on a pseudo-terminal or a serial
 // device, for running Velkora and its tests without a meter.
+#include "common/safefile.h"
 #include "metersim/metersimoptions.h"
 #include "metersim/replaymeter.h"
 #include "metersim/virtualmeter.h"
@@ -33,13 +34,8 @@ template <class Meter> bool serveUntilStopped(Meter &meter, const sigset_t &stop
 }
 
 // --replay: the recorded answers of a trace; the exit code 1 tells that a host frame differed.
-int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
-    const ReplayTrace::Result loaded = ReplayTrace::load(options.replayTrace);
-    if (!loaded.trace) {
-        complain(loaded.error);
-        return 2;
-    }
-    ReplayMeter meter(*loaded.trace, options.meter.tcpPort, complain);
+int replay(const ReplayTrace &trace, const MeterSimOptions &options, const sigset_t &stopSignals) {
+    ReplayMeter meter(trace, options.meter.tcpPort, complain);
     if (!serveUntilStopped(meter, stopSignals))
         return 1;
     if (meter.matching())
@@ -50,6 +46,7 @@ int replay(const MeterSimOptions &options, const sigset_t &stopSignals) {
 } // namespace
 
 int main(int argc, char **argv) {
+    failWritesAtFileSizeLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-metersim"));
     QString error;
@@ -62,6 +59,16 @@ int main(int argc, char **argv) {
         std::printf("%s", qPrintable(options->help));
         return 0;
     }
+    // The trace is read while SIGINT and SIGTERM still end the program at once.
+    std::optional<ReplayTrace> trace;
+    if (!options->replayTrace.isEmpty()) {
+        ReplayTrace::Result loaded = ReplayTrace::load(options->replayTrace);
+        if (!loaded.trace) {
+            complain(loaded.error);
+            return 2;
+        }
+        trace = std::move(loaded.trace);
+    }
     // Stop cleanly on SIGINT/SIGTERM: the signals wait for sigwait() below, so the link and the
     // state file are handled by stop().
     sigset_t stopSignals;
@@ -70,8 +77,8 @@ int main(int argc, char **argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    if (!options->replayTrace.isEmpty())
-        return replay(*options, stopSignals);
+    if (trace)
+        return replay(*trace, *options, stopSignals);
 
     QFile logFile(options->logPath);
     if (!options->logPath.isEmpty()) {

@@ -8,8 +8,8 @@
 // The command line of velkora-metersim.
 struct MeterSimOptions {
     VirtualMeterOptions meter;
-    QString logPath; // "-": standard error
-    QString help;    // set when --help was asked: print it and do nothing else
+    QString logPath;     // "-": standard error
+    QString help;        // set when --help was asked: print it and do nothing else
     QString replayTrace; // --replay: answer with the answers of this trace instead of a table
 
     // The meter type of IEC 62056-21 proper (OBIS codes, the exclusive-or BCC).

@@ -1,10 +1,10 @@
 #include "metersim/paramtable.h"
 
 #include "common/cp1251.h"
+#include "common/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -99,10 +99,10 @@ ParamTable::Result ParamTable::parse(QByteArrayView text, const QString &origin)
 }
 
 ParamTable::Result ParamTable::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    return parse(file.readAll(), path);
+    const FileContent read = readFileLimited(path, kMaxFileBytes);
+    if (!read.result.ok())
+        return {std::nullopt, QStringLiteral("%1: %2").arg(path, read.result.describe())};
+    return parse(read.bytes, path);
 }
 
 QString ParamTable::defaultFolder() {

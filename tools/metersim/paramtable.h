@@ -32,6 +32,9 @@ public:
     // Parses a table; a fault gives the file name (`origin`), the line number and the reason,
     // and no table.
     static Result parse(QByteArrayView text, const QString &origin);
+    // The largest table read: the shipped ones are a few kilobytes.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    // A table file; a missing, special (pipe, device) or larger file gives its error at once.
     static Result load(const QString &path);
 
     // The folder the tables are read from when none is named: $VELKORA_PARAMS, else

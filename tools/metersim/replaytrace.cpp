@@ -1,8 +1,7 @@
 #include "metersim/replaytrace.h"
 
+#include "common/safefile.h"
 #include "meterlink/traceline.h"
-
-#include <QFile>
 
 namespace {
 
@@ -40,8 +39,13 @@ ReplayTrace::Result ReplayTrace::parse(const QByteArray &text, const QString &or
 }
 
 ReplayTrace::Result ReplayTrace::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    return parse(file.readAll(), path);
+    // A pipe or a device is refused before it is opened: it could wait forever or never end.
+    const FileContent read = readFileLimited(path, kMaxFileBytes);
+    if (!read.result.ok()) {
+        const QString why = read.result.error == FileResult::Error::TooLarge
+                                ? QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes)
+                                : read.result.describe();
+        return {std::nullopt, QStringLiteral("%1: %2").arg(path, why)};
+    }
+    return parse(read.bytes, path);
 }

@@ -30,6 +30,9 @@ struct ReplayTrace {
     // naming `origin` and the line: "trace.txt:3: not a trace line ...". So does a trace without
     // any host frame.
     static Result parse(const QByteArray &text, const QString &origin);
+    // The largest trace read: a monitor or --trace log of a long session is far smaller.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    // A trace file; a missing, special (pipe, device) or larger file gives its error at once.
     static Result load(const QString &path);
 };
 

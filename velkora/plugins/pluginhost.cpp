@@ -53,6 +53,11 @@ QString reasonOf(const PluginProbe &probe) {
     case PluginProbe::Result::Crashed:
         return QStringLiteral("аварийное завершение при загрузке (") + probe.detail +
                QLatin1Char(')');
+    case PluginProbe::Result::Exited:
+        return QStringLiteral("завершает программу при загрузке (") + probe.detail +
+               QLatin1Char(')');
+    case PluginProbe::Result::TimedOut:
+        return QStringLiteral("не ответил при загрузке за ") + probe.detail + QStringLiteral(" с");
     case PluginProbe::Result::Accepted:
         break;
     }
@@ -111,6 +116,8 @@ void PluginHost::loadAll() {
         if (real.isEmpty() || QFileInfo(real).absolutePath() != realFolder)
             reason = QStringLiteral("файл вне папки Plugin");
         else
+            reason = unsafePluginFile(real, realFolder);
+        if (reason.isEmpty())
             reason = load(real);
         if (!reason.isEmpty())
             skipped.append(file.fileName() + QStringLiteral(": ") + reason);
@@ -120,9 +127,10 @@ void PluginHost::loadAll() {
 }
 
 QString PluginHost::load(const QString &path) {
-    const PluginProbe probe = probePlugin(path);
+    const PluginProbe probe = probePlugin(path, mProbeTimeoutMs);
     if (!probe.accepted())
         return reasonOf(probe);
+    const PluginCallGuard guard(path);
     void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return reasonOf({PluginProbe::Result::NotLoadable, QString::fromLocal8Bit(::dlerror())});

@@ -2,6 +2,7 @@
 
 #include "plugins/contract/pluginexports.h"
 #include "velkora/core/options/programoptions.h"
+#include "velkora/plugins/pluginprobe.h"
 
 #include <functional>
 #include <memory>
@@ -67,9 +68,12 @@ public:
     static PluginHost *current();
 
     // Loads the plug-ins of Plugin below the home folder, in file-name order. A library that
-    // does not load, lacks GetTypeInfo or SetMenu or crashes while loading is skipped; all that
-    // were skipped are named in one ERR710 message. Only files inside Plugin are loaded.
+    // does not load, lacks GetTypeInfo or SetMenu, crashes, hangs or ends the process while
+    // loading is skipped; all that were skipped are named in one ERR710 message. Only files
+    // inside Plugin are loaded, and none that others than their owner or root may change.
     void loadAll();
+    // The time limit of the check of each library in a child process (see probePlugin).
+    void setProbeTimeout(int milliseconds) { mProbeTimeoutMs = milliseconds; }
     // At the main window's close: DestroyModule of each plug-in, last to first, and its record.
     void unloadAll();
 
@@ -120,4 +124,5 @@ private:
     QString mLastProc;
     void *mCaller = nullptr; // the module that started the running exchange
     int mProgressStep = 1;
+    int mProbeTimeoutMs = kPluginProbeTimeoutMs;
 };

@@ -1,6 +1,8 @@
 #include "velkora/programming/programwindows.h"
 
 #include "common/description/answerlines.h"
+#include "common/description/cp1251file.h"
+#include "common/filemessages.h"
 #include "common/pathci.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
 #include "velkora/core/messages/exchangemessages.h"
@@ -180,7 +182,13 @@ void ProgramWindows::programFromFile() {
 
 TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
     // The data buffer keeps the last read: a program file fills only its window.
-    const std::optional<programfile::Content> content = programfile::read(path);
+    FileResult file;
+    const std::optional<programfile::Content> content = programfile::read(path, &file);
+    if (!file.ok()) {
+        mHost.errorBox(shellmessages::unreadableFileError(
+            path, readProblemText(file, cp1251file::kMaxFileBytes)));
+        return nullptr;
+    }
     if (!content) {
         formatError();
         return nullptr;

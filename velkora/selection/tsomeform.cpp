@@ -242,7 +242,8 @@ void TSomeForm::loadConfiguration() {
             return;
         const SelectionFile file = readSelectionFile(path);
         if (file.error != SelectionFile::Error::None) {
-            selectiondialogs::error(mRun, this, selectionmessages::fileLoadError());
+            selectiondialogs::error(
+                mRun, this, selectionmessages::fileLoadError() + selectionFileDetail(file, path));
             return;
         }
         const bool otherType = file.meterType != mSelection.meterType();
@@ -251,7 +252,8 @@ void TSomeForm::loadConfiguration() {
                                                          mSelection.meterType(), file.meterType)))
             continue;
         if (!mSelection.load(file.lines, otherType)) {
-            selectiondialogs::error(mRun, this, selectionmessages::fileLoadError());
+            selectiondialogs::error(
+                mRun, this, selectionmessages::fileLoadError() + selectionFileDetail(file, path));
             return;
         }
         mSelection.setConfigurationName(configurationNameOf(path));

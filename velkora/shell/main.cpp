@@ -1,5 +1,6 @@
 // Velkora: the service program for multi-function electricity meters.
 //   Velkora [--home FOLDER] [--port DEVICE] [--startup-time]
+#include "common/safefile.h"
 #include "common/settingsstore.h"
 #include "velkora/core/options/portsettings.h"
 #include "velkora/shell/shellstart.h"
@@ -8,6 +9,7 @@
 #include <QCommandLineParser>
 
 int main(int argc, char **argv) {
+    failWritesAtFileSizeLimit();
     StartOptions options;
     options.started.start();
     QApplication app(argc, argv);

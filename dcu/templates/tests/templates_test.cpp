@@ -72,12 +72,6 @@ TEST(CollectorBlocks, TemplateBlockSkipsReferencesAndAlwaysCloses) {
     EXPECT_EQ(dcutemplates::shownList(list, 1), list[0].CList);
 }
 
-TEST(CollectorBlocks, SixtyFourKLimitIsInclusive) {
-    const QString half(32768, QLatin1Char('X'));
-    EXPECT_TRUE(dcutemplates::withinLimit({half, half}));
-    EXPECT_FALSE(dcutemplates::withinLimit({half, half + QLatin1Char('X')}));
-}
-
 TEST(TemplateFile, RoundTripKeepsEveryFieldAndOrder) {
     T_Password withType = meter(QStringLiteral("000010"), QStringLiteral("ЛИНИЯ-1"),
                                 QString(300, QLatin1Char('A')) + QStringLiteral("\r\nTIME_()"));
@@ -136,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedFile{"TextFile", "NUMBER(000010)\r\nIDENT(1)\r\n", "TPF0"},
         DamagedFile{"Truncated", kGood.left(kGood.size() - 3), "offset"},
-        DamagedFile{"WrongClass", streamOf({record("TPassObj", {}), record("TLEObject", {})}),
+        DamagedFile{"WrongClass", streamOf({record("TLEObject", {}), record("TPassObj", {})}),
                     "запись класса TLEObject"},
         DamagedFile{"UnknownProperty",
                     streamOf({record("TPassObj", {{"Bogus", StreamValue::stringValue("1")}})}),

@@ -4,6 +4,8 @@
 
 #include "dcu/templates/templatefile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -77,4 +79,31 @@ TEST(CliDcu, ATextFileIsNoTemplateFileAndNothingIsSent) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(QStringLiteral("ERR_DCU060"))) << describe(result);
     EXPECT_TRUE(result.out.isEmpty());
+}
+
+// The numbers of the polled meters come from the collector: each names a file of --out-dir only
+// as a safe name inside that folder, and two meters of one number keep a file each.
+TEST(CliDcu, OutDirNamesFromTheCollectorStayInsideTheFolder) {
+    CliRunner cli;
+    ASSERT_TRUE(QDir().mkpath(cli.path(QStringLiteral("tables"))));
+    cli.write(QStringLiteral("tables/DCU4100.txt"),
+              "@type DCU4100\n@maker KXM\n@speed 5\n"
+              "IDPAS\tRW\t-\t00004100\nPASSW\tW\t-\t503218\n"
+              "PBLCK\t-\t-\tNUMBER(../../escaped)\tIDENT(1)\tNUMBER(a/b)\tIDENT(2)\t"
+              "NUMBER(000010)\tIDENT(3)\tNUMBER(000010)\tIDENT(4)\n"
+              "TBLCK\t-\t-\tIDENT()\n");
+    const MeterOnPty collector =
+        startMeter(QStringLiteral("DCU4100"), {}, cli.path(QStringLiteral("tables")));
+    ASSERT_FALSE(collector.device.isEmpty());
+    const CliResult files = cli.run({"dcu", "read", "--port", collector.device, "--out-dir",
+                                     cli.path(QStringLiteral("out/meters")), "--quiet"});
+    ASSERT_EQ(files.exitCode, 0) << describe(files);
+    EXPECT_EQ(QDir(cli.path(QStringLiteral("out/meters"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{"000010-2.txt", "000010.txt", "a_b.txt", "escaped.txt"}));
+    EXPECT_EQ(
+        QDir(cli.path(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{"meters"});
+    EXPECT_FALSE(QFileInfo::exists(cli.path(QStringLiteral("escaped.txt"))));
+    // The second meter of the number keeps a file of its own (its identifier is 4).
+    EXPECT_TRUE(cli.read(QStringLiteral("out/meters/000010-2.txt")).contains("\t4\n"));
 }

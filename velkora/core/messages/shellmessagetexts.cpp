@@ -17,6 +17,11 @@ QString badFormatError() {
     return QStringLiteral("ERR520\r\nОшибочный формат данных!");
 }
 
+QString unreadableFileError(const QString &path, const QString &cause) {
+    return QStringLiteral("ERR520\r\nНевозможно прочитать файл!\r\n") + path +
+           QStringLiteral("\r\n") + cause;
+}
+
 QString helpMissingError(const QString &home) {
     return QStringLiteral("ERR530\r\nФайл не найден! [") + home +
            QStringLiteral("\\Help\\velkora.hlp]");

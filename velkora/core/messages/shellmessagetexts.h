@@ -6,9 +6,12 @@
 // Each text begins with its code line.
 namespace shellmessages {
 
-QString portInitError();                       // ERR100: the driver object could not be created
-QString missingDataError();                    // ERR510
-QString badFormatError();                      // ERR520
+QString portInitError();    // ERR100: the driver object could not be created
+QString missingDataError(); // ERR510
+QString badFormatError();   // ERR520
+// ERR520 for a file that could not be read at all (missing, a pipe or device, too large):
+// the path and the cause on lines of their own.
+QString unreadableFileError(const QString &path, const QString &cause);
 QString helpMissingError(const QString &home); // ERR530
 QString emptyQuickReadError();                 // ERR540
 

@@ -4,8 +4,10 @@
 #include "common/description/meterdescription.h"
 #include "common/metertypename.h"
 #include "common/pathci.h"
+#include "common/safefile.h"
 #include "velkora/core/layouts/loader/layoutloading.h"
 #include "velkora/core/layouts/loader/moduletable.h"
+#include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/programming/programfile.h"
 #include "velkora/core/programming/programmessages.h"
 
@@ -49,10 +51,10 @@ std::optional<QString> ProgramEditor::open(const QString &type, const PageMaker 
     // A type that is no plain name would reach files outside Config: no such layout.
     if (!metertypename::isPlain(type) || !QFileInfo(path).isFile())
         return programmessages::layoutMissing(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileContent read = readFileLimited(path, kMaxLayoutFileBytes);
+    if (!read.result.ok())
         return programmessages::formNotLoaded();
-    const QByteArray data = file.readAll();
+    const QByteArray &data = read.bytes;
     StreamResult<Layout> layout = loadLayout(data, mModules);
     if (!layout) {
         if (layout.error().kind == StreamError::Kind::ModulesNotLoaded)

@@ -38,8 +38,8 @@ std::optional<Content> split(const QStringList &lines) {
     return content;
 }
 
-std::optional<Content> read(const QString &path) {
-    const std::optional<QStringList> lines = cp1251file::readLines(path);
+std::optional<Content> read(const QString &path, FileResult *file) {
+    const std::optional<QStringList> lines = cp1251file::readLines(path, file);
     return lines ? split(*lines) : std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safefile.h"
+
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,9 @@ QStringList compose(const QString &type, const QStringList &ticked, const QStrin
 // line that is no plain meter-type name, or a control character (a binary file).
 std::optional<Content> split(const QStringList &lines);
 
-// Reads and splits `path`; nothing when it cannot be read or is no program file.
-std::optional<Content> read(const QString &path);
+// Reads and splits `path`; nothing when it cannot be read or is no program file. `file`, when
+// given, says why it could not be read (ok when it was read but is no program file).
+std::optional<Content> read(const QString &path, FileResult *file = nullptr);
 
 // Writes `lines` atomically (a temporary file renamed over the old one). False when a line has a
 // character without a Windows-1251 form or the file cannot be written; the old file then stays.

@@ -1,6 +1,8 @@
 #include "velkora/core/programming/programrequests.h"
 
 #include "common/description/answerlines.h"
+#include "common/description/cp1251file.h"
+#include "common/filemessages.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/programming/elementmessages.h"
 #include "velkora/core/programming/programeditor.h"
@@ -10,7 +12,11 @@
 
 std::variant<ProgramRequests, ProgramRequestsError>
 programRequests(const QString &home, const QString &path, ModuleTable &modules) {
-    const std::optional<programfile::Content> content = programfile::read(path);
+    FileResult file;
+    const std::optional<programfile::Content> content = programfile::read(path, &file);
+    if (!file.ok())
+        return ProgramRequestsError{shellmessages::unreadableFileError(
+            path, readProblemText(file, cp1251file::kMaxFileBytes))};
     // Lines that are no answer lines: the failure of their parse, then the command's own.
     if (!content)
         return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +

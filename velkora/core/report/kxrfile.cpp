@@ -1,5 +1,7 @@
 #include "velkora/core/report/kxrfile.h"
 
+#include "common/safefile.h"
+
 #include "velkora/core/report/savebytes.h"
 
 #include <QDataStream>
@@ -297,10 +299,11 @@ std::optional<Error> save(const Report &report, const QString &path) {
 }
 
 std::variant<Report, Error> load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device is refused unopened; a file beyond the limit unread.
+    const FileContent read = readFileLimited(path, kMaxFileBytes);
+    if (!read.result.ok())
         return Error::CannotOpen;
-    return decode(file.readAll());
+    return decode(read.bytes);
 }
 
 } // namespace kxr

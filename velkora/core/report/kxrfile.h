@@ -32,6 +32,8 @@ std::variant<Report, Error> decode(const QByteArray &bytes);
 
 // Writes the file whole or leaves the old one in place.
 std::optional<Error> save(const Report &report, const QString &path);
+// The largest saved report read: reports of the largest readouts are a few megabytes.
+inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 std::variant<Report, Error> load(const QString &path);
 
 } // namespace kxr

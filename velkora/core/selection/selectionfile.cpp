@@ -1,6 +1,7 @@
 #include "velkora/core/selection/selectionfile.h"
 
 #include "common/description/cp1251file.h"
+#include "common/filemessages.h"
 
 #include <QFileInfo>
 
@@ -30,13 +31,22 @@ SelectionFile parseSelectionFile(const QStringList &lines) {
 }
 
 SelectionFile readSelectionFile(const QString &path) {
-    const std::optional<QStringList> lines = cp1251file::readLines(path);
+    FileResult result;
+    const std::optional<QStringList> lines = cp1251file::readLines(path, &result);
     if (!lines) {
         SelectionFile file;
         file.error = SelectionFile::Error::Unreadable;
+        file.file = result;
         return file;
     }
     return parseSelectionFile(*lines);
+}
+
+QString selectionFileDetail(const SelectionFile &file, const QString &path) {
+    QString detail = QStringLiteral("\r\n") + path;
+    if (file.error == SelectionFile::Error::Unreadable)
+        detail += QStringLiteral("\r\n") + readProblemText(file.file, cp1251file::kMaxFileBytes);
+    return detail;
 }
 
 bool writeSelectionFile(const QString &path, const QStringList &lines) {

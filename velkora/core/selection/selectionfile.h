@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,12 +24,17 @@ struct SelectionFile {
         BadLine,    // a line without '@', with nothing before it, or a request without '('
     };
     Error error = Error::None;
+    FileResult file; // Unreadable: why (missing, a pipe or device, too large)
     QString meterType;
     QList<SelectionFileLine> lines;
 };
 
 // The file at `path`, parsed; on any error `lines` is empty and `error` tells why.
 SelectionFile readSelectionFile(const QString &path);
+
+// The detail lines of the message for `file` read from `path`: the path, and the cause when the
+// file could not be read at all ("файл не найден").
+QString selectionFileDetail(const SelectionFile &file, const QString &path);
 
 // The lines of a SelectionFile from the text lines of one.
 SelectionFile parseSelectionFile(const QStringList &lines);

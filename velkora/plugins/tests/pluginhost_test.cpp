@@ -3,6 +3,7 @@
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/plugins/pluginhost.h"
+#include "velkora/plugins/pluginprobe.h"
 #include "velkora/plugins/tkxcontrols.h"
 #include "velkora/plugins/tpluginsmodule.h"
 #include "velkora/shell/tdatamain.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -294,4 +297,93 @@ TEST_F(PluginHostTest, UnloadsLastFirstAtClose) {
     mMain->close();
     EXPECT_EQ(log(), (QStringList{"b:destroyed", "a:destroyed"}));
     EXPECT_EQ(mMain->plugins(), nullptr);
+}
+
+namespace {
+
+// A Plugin folder of its own for the libraries that must never reach the program.
+class PluginChecks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString folder() const { return mHome.path() + QStringLiteral("/Plugin"); }
+    void copy(const char *form, const char *as) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTPLUGIN_DIR "/%1.so").arg(QLatin1String(form)),
+                                folder() + QStringLiteral("/%1.so").arg(QLatin1String(as))));
+    }
+    // Loads the folder as the program does; the ERR710 texts it gives.
+    QStringList loadAll(int probeTimeoutMs = kPluginProbeTimeoutMs) {
+        QMainWindow frame;
+        QMenu addMenu;
+        QToolBar bar;
+        QStringList errors;
+        PluginHostFrame hooks;
+        hooks.home = mHome.path();
+        hooks.frame = &frame;
+        hooks.addMenu = &addMenu;
+        hooks.addToolBar = &bar;
+        hooks.errorBox = [&](const QString &text) { errors.append(text); };
+        PluginHost host(hooks);
+        host.setProbeTimeout(probeTimeoutMs);
+        host.loadAll();
+        for (const auto &plugin : host.plugins())
+            loaded.append(QFileInfo(plugin->fileName()).fileName());
+        host.unloadAll();
+        return errors;
+    }
+    QTemporaryDir mHome;
+    QStringList loaded;
+};
+
+} // namespace
+
+// A library that hangs or ends the process while it initialises is named and skipped, and the
+// program goes on with the others.
+TEST_F(PluginChecks, HangingAndExitingLibrariesAreNamedAndSkipped) {
+    copy("a", "a");
+    copy("hangs", "hangs");
+    copy("exits", "exits");
+    const QStringList errors = loadAll(3000);
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("a.so")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("hangs.so: не ответил при загрузке")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("exits.so: завершает программу при загрузке")))
+        << errors[0].toStdString();
+}
+
+TEST_F(PluginChecks, FilesOthersMayChangeAreRefused) {
+    copy("a", "a");
+    copy("b", "b");
+    QFile::setPermissions(folder() + QStringLiteral("/b.so"),
+                          QFile::permissions(folder() + QStringLiteral("/b.so")) |
+                              QFile::WriteOther | QFile::WriteGroup);
+    QStringList errors = loadAll();
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("a.so")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("b.so: файл: запись разрешена")))
+        << errors[0].toStdString();
+
+    // A folder everyone may write to: nothing of it is loaded.
+    loaded.clear();
+    QFile::setPermissions(folder(), QFile::permissions(folder()) | QFile::WriteOther);
+    errors = loadAll();
+    EXPECT_TRUE(loaded.isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("a.so: папка Plugin: запись разрешена")))
+        << errors[0].toStdString();
+}
+
+// Should a library still end the process once it is loaded into the program, the program says
+// which and does not end as if all were well.
+TEST(PluginCallGuardDeath, ExitInsideAPluginIsNamedAndNotSuccess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const PluginCallGuard guard(QStringLiteral("/home/x/Plugin/bad.so"));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(70), "bad.so");
 }

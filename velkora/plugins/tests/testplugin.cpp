@@ -1,13 +1,16 @@
 // A plug-in for the host's tests, built in several forms (TESTPLUGIN_FORM): "a" a well-formed
 // plug-in under "&Дополнительно" with two sub-items and three buttons (one a separator) that
 // receives modem answers and exchange results; "b" a menu of its own (group 180) and a tool bar
-// of its own; "nomenu" without SetMenu; "crash" crashing in GetTypeInfo. What the host calls is
+// of its own; "nomenu" without SetMenu; "crash" crashing in GetTypeInfo; "hangs" and "exits"
+// never finishing their initialisation or ending the process in it. What the host calls is
 // appended to the file $TESTPLUGIN_LOG, one line each, prefixed with the form.
 #include "plugins/contract/pluginexports.h"
 
 #include <QFile>
 
 #include <csignal>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,19 @@ void note(const QByteArray &what) {
 bool is(const char *name) {
     return qstrcmp(form(), name) == 0;
 }
+
+#if defined(TESTPLUGIN_INIT_HANGS)
+// A library whose initialisation never ends.
+__attribute__((constructor)) void hangWhileLoading() {
+    for (;;)
+        ::pause();
+}
+#elif defined(TESTPLUGIN_INIT_EXITS)
+// A library whose initialisation ends the process with code 0.
+__attribute__((constructor)) void exitWhileLoading() {
+    std::exit(0);
+}
+#endif
 
 } // namespace
 

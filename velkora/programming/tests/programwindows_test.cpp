@@ -232,6 +232,19 @@ const RefusedCase kRefused[] = {
 INSTANTIATE_TEST_SUITE_P(Programs, RefusedInput, ::testing::ValuesIn(kRefused),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A program file that cannot be read at all says why, with its path, in one message.
+TEST_F(ProgramWindowTest, UnreadableProgramFileSaysWhy) {
+    startMain();
+    QString first;
+    answerMessage(&first);
+    mMain->programs().openProgramFile(QStringLiteral("/dev/zero"));
+    EXPECT_TRUE(
+        first.startsWith(QStringLiteral("ERR520\r\nНевозможно прочитать файл!\r\n/dev/zero")))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("не обычный файл"))) << first.toStdString();
+    EXPECT_EQ(childCount(), 0);
+}
+
 TEST_F(ProgramWindows_, DamagedLayoutGivesErr420AndNoWindow) {
     TestHome home;
     for (const char *folder : {"System", "Components"})

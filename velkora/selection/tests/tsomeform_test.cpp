@@ -328,7 +328,8 @@ TEST_P(DamagedSelectionFile, GivesErr320AndChangesNothing) {
     mDialogs.file(path).box(QMessageBox::Ok);
     item("LoadConfigItem")->trigger();
     EXPECT_EQ(mDialogs.texts, QStringList{"ERR320\r\nОшибка загрузки файла конфигурации!\r\n"
-                                          "Не все данные могли быть загружены!"});
+                                          "Не все данные могли быть загружены!\r\n" +
+                                          path});
     EXPECT_EQ(listed(), QStringList{"TIME_()"});
     EXPECT_TRUE(box(kTime)->isChecked());
     EXPECT_EQ(checkedCount(), 1);

@@ -10,6 +10,10 @@
 // Splits a component stream into its records: "TPF0" and a component body each, up to the end of
 // the data, with nothing before, between or after them. It checks the encoding only; which classes
 // and properties exist is the business of the objects the records are applied to.
+// The largest layout stream file read (a shipped .mtr or .rep is under 100 KB); larger files,
+// pipes and devices are refused before reading.
+inline constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
+
 class StreamParser {
 public:
     // `data` must outlive the parser.

@@ -2,9 +2,11 @@
 
 #include "common/description/answerlines.h"
 #include "common/pathci.h"
+#include "common/safefile.h"
 #include "valfmt/valfmt.h"
 #include "velkora/core/layouts/loader/moduletable.h"
 #include "velkora/core/layouts/stream/layoutreader.h"
+#include "velkora/core/layouts/stream/streamparser.h"
 #include "velkora/core/report/builder/pagedecoration.h"
 #include "velkora/core/report/builder/ratioscaling.h"
 #include "velkora/core/report/builder/reportviewbridge.h"
@@ -130,10 +132,10 @@ ReportBuildResult ReportBuild::run(const QStringList &answerLines) {
         return ReportBuildError{Code::LayoutMissing, mPath, {}};
     }
     mRatios = transformerRatios(mDescription, mAnswers);
-    QFile file(mPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Code::LayoutFormat, u"cannot be read"_s);
-    const QByteArray data = file.readAll();
+    const FileContent read = readFileLimited(mPath, kMaxLayoutFileBytes);
+    if (!read.result.ok())
+        return fail(Code::LayoutFormat, u"cannot be read: "_s + read.result.describe());
+    const QByteArray &data = read.bytes;
     mHost.resetProgress(data.size());
     LayoutReader reader(data);
     for (bool header = true; header || !reader.atEnd(); header = false) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <vector>
 
@@ -22,10 +24,17 @@ TEST(KxrFile, SavedReportLoadsAsTheSamePages) {
     EXPECT_EQ(std::get<Report>(loaded), report);
 }
 
-TEST(KxrFile, MissingFileCannotBeOpened) {
-    const auto loaded = kxr::load("/nonexistent/folder/report.kxr");
-    ASSERT_TRUE(std::holds_alternative<kxr::Error>(loaded));
-    EXPECT_EQ(std::get<kxr::Error>(loaded), kxr::Error::CannotOpen);
+TEST(KxrFile, MissingOrSpecialFileCannotBeOpened) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.kxr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A pipe without a writer and /dev/zero would wait or never end: refused unopened.
+    for (const QString path :
+         {QStringLiteral("/nonexistent/folder/report.kxr"), fifo, QStringLiteral("/dev/zero")}) {
+        const auto loaded = kxr::load(path);
+        ASSERT_TRUE(std::holds_alternative<kxr::Error>(loaded)) << path.toStdString();
+        EXPECT_EQ(std::get<kxr::Error>(loaded), kxr::Error::CannotOpen);
+    }
 }
 
 struct Damage {
