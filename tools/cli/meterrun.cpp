@@ -70,6 +70,7 @@ void MeterRun::exchange(const QString &port) {
     mObservers = std::make_unique<Observers>(port, mOptions);
     mResult = {};
     mTraceFailed = false;
+    mClaimed = false;
     QList<ExchangeObserver *> observers{&mObservers->progress};
     // With several meters the trace is renamed after the meter once its name is known; the
     // meters of one run write theirs side by side until then.
@@ -118,6 +119,8 @@ MeterSummary MeterRun::complete() {
         QFile::remove(named);
         QFile::rename(mTracePath, named);
     }
+    if (mInTurn && !mClaimed)
+        mNames.passTurn(mPosition);
     mObservers.reset();
     return mSummary;
 }
@@ -308,8 +311,11 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
 }
 
 QString MeterRun::claimName(const QString &identifier) {
-    mSummary.name =
-        mNames.claim(identifier, QString::fromLocal8Bit(mOptions.link.deviceId), mSummary.port);
+    const QString deviceId = QString::fromLocal8Bit(mOptions.link.deviceId);
+    mSummary.name = mInTurn && !mClaimed
+                        ? mNames.claimInTurn(mPosition, identifier, deviceId, mSummary.port)
+                        : mNames.claim(identifier, deviceId, mSummary.port);
+    mClaimed = true;
     return mSummary.name;
 }
 

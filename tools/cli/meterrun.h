@@ -38,6 +38,9 @@ public:
     MeterRun &operator=(const MeterRun &) = delete;
 
     MeterSummary run(const QString &port);
+    // The outputs are written on the meter's own thread, beside other meters': the name is
+    // claimed in turn (OutputNames::claimInTurn) at the meter's position.
+    void claimInTurn() { mInTurn = true; }
     // Opens the meter's port on a link of its own and runs the command's exchange.
     void exchange(const QString &port);
     // Writes the outputs of the exchange; the meter's summary.
@@ -78,4 +81,6 @@ private:
     ExchangeResult mResult;
     QString mTracePath;
     bool mTraceFailed = false;
+    bool mInTurn = false;
+    bool mClaimed = false;
 };

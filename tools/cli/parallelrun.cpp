@@ -46,7 +46,12 @@ QList<MeterSummary> run(const CliOptions &options, const QString &home, ReportWr
     std::vector<std::unique_ptr<MeterRun>> runs;
     for (size_t i = 0; i < count; ++i)
         runs.push_back(std::make_unique<MeterRun>(options, home, reports, names, int(i)));
+    // Files only, and no report (the report engine and its element modules stay on this thread):
+    // each line thread writes its meter's files itself, the names claimed in port order.
+    const bool outputsOnLines =
+        options.reportFile.isEmpty() && options.command != CliCommand::DcuRead;
     Finished finished(count);
+    std::vector<MeterSummary> done(count);
     std::atomic<size_t> next{0};
     // Each line thread takes the next port in order, so the port the outputs wait for is always
     // being spoken to or done. Qt starts the threads: a link needs Qt's timers and notifiers.
@@ -54,7 +59,13 @@ QList<MeterSummary> run(const CliOptions &options, const QString &home, ReportWr
     for (size_t t = 0; t < std::min(count, size_t(lines)); ++t) {
         threads.emplace_back(QThread::create([&] {
             for (size_t i = next++; i < count; i = next++) {
-                runs[i]->exchange(ports[qsizetype(i)]);
+                if (outputsOnLines) {
+                    runs[i]->claimInTurn();
+                    done[i] = runs[i]->run(ports[qsizetype(i)]);
+                    runs[i].reset();
+                } else {
+                    runs[i]->exchange(ports[qsizetype(i)]);
+                }
                 finished.mark(i);
             }
         }));
@@ -62,6 +73,10 @@ QList<MeterSummary> run(const CliOptions &options, const QString &home, ReportWr
     }
     for (size_t i = 0; i < count; ++i) {
         finished.waitFor(i);
+        if (outputsOnLines) {
+            summaries.append(done[i]);
+            continue;
+        }
         summaries.append(runs[i]->complete());
         runs[i].reset();
     }

@@ -67,6 +67,28 @@ TEST(CliParallel, MetersSharingAnIdentifierKeepEveryOutput) {
     EXPECT_EQ(summaryOf(oneByOne), summary);
 }
 
+// Reports are written one meter at a time on the run's own thread, in port order.
+TEST(CliParallel, ReportsOfMetersSharingAnIdentifier) {
+    MeterFleet fleet(VirtualMeterOptions(), 3, true);
+    const QStringList devices = fleet.start();
+    ASSERT_EQ(devices.size(), 3) << fleet.error().toStdString();
+    QStringList arguments{"read",     "--quiet", "--out-dir",  "out",
+                          "--report", "r.csv",   "--parallel", "3"};
+    for (const QString &device : devices)
+        arguments << "--port" << device;
+    CliRunner cli;
+    const CliResult result = cli.run(arguments);
+    ASSERT_EQ(result.exitCode, 0) << describe(result);
+    const QString id = QString::fromLatin1(fleet.identifier(0));
+    const QStringList names{id, id + "-2", id + "-3"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(summaryOf(result).value(k + 1).startsWith(devices[k] + '\t' + names[k] + '\t'));
+        EXPECT_TRUE(cli.read("r-" + names[k] + ".csv").contains(fleet.serialNumber(k)))
+            << names[k].toStdString();
+        EXPECT_TRUE(cli.read("out/" + names[k] + ".txt").contains(fleet.serialNumber(k)));
+    }
+}
+
 // Pseudo-terminals and network lines in one run; a silent meter fails alone, the others are read
 // whole, and the run's exit code is that of the failed meter.
 TEST(CliParallel, NetworkLinesPseudoTerminalsAndASilentMeter) {
