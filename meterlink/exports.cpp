@@ -1,39 +1,16 @@
-// The exports of meterlink.so: one driver object per loaded library, behind the contract of
-// meterlink.h.
+// The exports of meterlink.so on a link (MlLink): each call acts on its link alone. The flat
+// calls of old are a thin layer over one default link (defaultlink.cpp).
 #include "meterlink/meterlink.h"
 
 #include "common/cp1251.h"
 #include "common/moduleversion.h"
-#include "meterlink/lineselector.h"
-#include "meterlink/qtlinkclock.h"
-#include "meterlink/qtlinkport.h"
-#include "meterlink/sessionengine.h"
-#include "meterlink/softparityport.h"
-#include "meterlink/tcplinkport.h"
-
-#include <dlfcn.h>
+#include "meterlink/meterlinkobject.h"
 
 #include <memory>
 
 VELKORA_MODULE_VERSION(VELKORA_VERSION)
 
 namespace {
-
-// The engine speaks through the software parity (when switched on) to the serial device or, for
-// a tcp:// name, to the network line.
-struct Driver {
-    explicit Driver(DDEDataProcFn callback) : engine(parity, clock, callback) {}
-    QtLinkPort serial;
-    TcpLinkPort network;
-    LineSelector lines{serial, network};
-    SoftParityPort parity{lines};
-    QtLinkClock clock;
-    SessionEngine engine;
-};
-
-std::unique_ptr<Driver> gDriver;
-// Outlives the driver object: PortCreate refuses while a sequence was running at PortDestroy.
-SessionEngine::Mode gLastMode = SessionEngine::Mode::Idle;
 
 MlB16 b16(bool value) {
     return value ? MlTrue16 : MlB16(0);
@@ -42,32 +19,12 @@ MlB32 b32(bool value) {
     return value ? MlTrue32 : MlB32(0);
 }
 
-// The host program is the executable itself ("VELKORA.exe" names it); any other name is looked
-// up among the loaded libraries, "X.dll" standing for "X.so".
-DDEDataProcFn findHostCallback(const QByteArray &hostModule) {
-    void *module = nullptr;
-    const QByteArray lower = hostModule.toLower();
-    if (!hostModule.isEmpty() && !lower.endsWith(".exe")) {
-        QByteArray name = hostModule;
-        if (lower.endsWith(".dll"))
-            name = name.chopped(4) + ".so";
-        module = ::dlopen(name.constData(), RTLD_LAZY | RTLD_NOLOAD);
-    }
-    if (!module)
-        module = ::dlopen(nullptr, RTLD_LAZY);
-    if (!module)
-        return nullptr;
-    auto callback = reinterpret_cast<DDEDataProcFn>(::dlsym(module, "DDEDataProc"));
-    ::dlclose(module);
-    return callback;
+template <typename F> MlB32 withEngine(MlLink *link, F &&action) {
+    return link ? b32(action(link->engine)) : MlB32(0);
 }
 
-template <typename F> MlB32 withEngine(F &&action) {
-    return gDriver ? b32(action(gDriver->engine)) : MlB32(0);
-}
-
-template <typename F> MlB16 withEngine16(F &&action) {
-    return gDriver ? b16(action(gDriver->engine)) : MlB16(0);
+template <typename F> MlB16 withEngine16(MlLink *link, F &&action) {
+    return link ? b16(action(link->engine)) : MlB16(0);
 }
 
 QStringList listOf(const QStringList *list) {
@@ -76,188 +33,186 @@ QStringList listOf(const QStringList *list) {
 
 } // namespace
 
-METERLINK_API MlB16 PortCreate(const QByteArray &hostModule) {
-    const SessionEngine::Mode recorded = gDriver ? gDriver->engine.mode() : gLastMode;
-    if (recorded != SessionEngine::Mode::Idle)
-        return 0;
-    gDriver.reset();
-    const DDEDataProcFn callback = findHostCallback(hostModule);
+METERLINK_API MlLink *LinkCreate(MlLinkCallback callback, void *user) {
     if (!callback)
-        return 0;
+        return nullptr;
     try {
-        gDriver = std::make_unique<Driver>(callback);
+        return new MlLink([callback, user](int code, int value, QByteArray &text,
+                                           QStringList *first, QStringList *second) {
+            callback(user, code, value, text, first, second);
+        });
     } catch (...) {
-        gDriver.reset();
-        return 0;
+        return nullptr;
     }
-    gLastMode = SessionEngine::Mode::Idle;
-    return MlTrue16;
 }
 
-METERLINK_API MlB32 PortDestroy() {
-    if (!gDriver)
-        return 0;
-    gLastMode = gDriver->engine.mode();
-    gDriver.reset();
-    return MlTrue32;
+METERLINK_API void LinkDestroy(MlLink *link) {
+    delete link;
 }
 
-METERLINK_API MlB16 SetPortOpen(const QByteArray &device) {
-    return withEngine16([&](SessionEngine &e) { return e.openPort(cp1251::decode(device)); });
+METERLINK_API MlB16 LinkSetPortOpen(MlLink *link, const QByteArray &device) {
+    return withEngine16(link, [&](SessionEngine &e) { return e.openPort(cp1251::decode(device)); });
 }
 
-METERLINK_API std::int32_t PortRefusedSettings() {
-    return gDriver ? gDriver->engine.refusedSettings() : 0;
+METERLINK_API std::int32_t LinkPortRefusedSettings(MlLink *link) {
+    return link ? link->engine.refusedSettings() : 0;
 }
 
-METERLINK_API MlB16 SetPortClose() {
-    return withEngine16([](SessionEngine &e) { return e.closePort(); });
+METERLINK_API MlB16 LinkSetPortClose(MlLink *link) {
+    return withEngine16(link, [](SessionEngine &e) { return e.closePort(); });
 }
 
-METERLINK_API MlB32 SetStartBaudRate(std::int32_t index) {
-    return withEngine([&](SessionEngine &e) { return e.setStartBaudRate(index); });
+METERLINK_API MlB32 LinkSetStartBaudRate(MlLink *link, std::int32_t index) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setStartBaudRate(index); });
 }
 
-METERLINK_API MlB32 SetPortBaudRate(std::int32_t index) {
-    return withEngine([&](SessionEngine &e) { return e.setPortBaudRate(index); });
+METERLINK_API MlB32 LinkSetPortBaudRate(MlLink *link, std::int32_t index) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setPortBaudRate(index); });
 }
 
-METERLINK_API MlB32 SetPortDataBits(std::int32_t bits) {
-    return withEngine([&](SessionEngine &e) { return e.setDataBits(bits); });
+METERLINK_API MlB32 LinkSetPortDataBits(MlLink *link, std::int32_t bits) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setDataBits(bits); });
 }
 
-METERLINK_API MlB32 SetPortParity(std::int32_t code) {
-    return withEngine([&](SessionEngine &e) { return e.setParity(code); });
+METERLINK_API MlB32 LinkSetPortParity(MlLink *link, std::int32_t code) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setParity(code); });
 }
 
-METERLINK_API MlB32 SetPortStopBits(std::int32_t code) {
-    return withEngine([&](SessionEngine &e) { return e.setStopBits(code); });
+METERLINK_API MlB32 LinkSetPortStopBits(MlLink *link, std::int32_t code) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setStopBits(code); });
 }
 
-METERLINK_API MlB16 SetTimerInterval(std::int32_t milliseconds) {
-    return withEngine16([&](SessionEngine &e) { return e.setTimerInterval(milliseconds); });
+METERLINK_API MlB16 LinkSetTimerInterval(MlLink *link, std::int32_t milliseconds) {
+    return withEngine16(link, [&](SessionEngine &e) { return e.setTimerInterval(milliseconds); });
 }
 
-METERLINK_API MlB32 SetReactionInterval(std::int32_t milliseconds) {
-    return withEngine([&](SessionEngine &e) { return e.setReactionInterval(milliseconds); });
+METERLINK_API MlB32 LinkSetReactionInterval(MlLink *link, std::int32_t milliseconds) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setReactionInterval(milliseconds); });
 }
 
-METERLINK_API std::int32_t SetRTSControl(MlB16 rtsOnWhileSending) {
-    return gDriver && gDriver->engine.setRtsControl(rtsOnWhileSending != 0) ? 1 : 0;
+METERLINK_API std::int32_t LinkSetRTSControl(MlLink *link, MlB16 rtsOnWhileSending) {
+    return link && link->engine.setRtsControl(rtsOnWhileSending != 0) ? 1 : 0;
 }
 
-METERLINK_API std::int32_t SetControlCode(MlB16 bcc) {
-    return gDriver && gDriver->engine.setCheckCode(bcc != 0) ? 1 : 0;
+METERLINK_API std::int32_t LinkSetControlCode(MlLink *link, MlB16 bcc) {
+    return link && link->engine.setCheckCode(bcc != 0) ? 1 : 0;
 }
 
-METERLINK_API MlB32 SetLineTiming(std::int32_t leadMs, std::int32_t trailMs) {
-    return withEngine([&](SessionEngine &e) { return e.setLineTiming(leadMs, trailMs); });
+METERLINK_API MlB32 LinkSetLineTiming(MlLink *link, std::int32_t leadMs, std::int32_t trailMs) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setLineTiming(leadMs, trailMs); });
 }
 
-METERLINK_API MlB32 SetSpeedChangeDelay(std::int32_t milliseconds) {
-    return withEngine([&](SessionEngine &e) { return e.setSpeedChangeDelay(milliseconds); });
+METERLINK_API MlB32 LinkSetSpeedChangeDelay(MlLink *link, std::int32_t milliseconds) {
+    return withEngine(link, [&](SessionEngine &e) { return e.setSpeedChangeDelay(milliseconds); });
 }
 
-METERLINK_API std::int32_t SetCheckCodeKind(std::int32_t kind) {
-    if (!gDriver || kind < CcSumBcc || kind > CcXorBcc)
+METERLINK_API std::int32_t LinkSetCheckCodeKind(MlLink *link, std::int32_t kind) {
+    if (!link || kind < CcSumBcc || kind > CcXorBcc)
         return -1;
-    gDriver->engine.setCheckCodeKind(kind == CcSumBcc ? iec::CheckCode::Bcc
-                                     : kind == CcCrc  ? iec::CheckCode::Crc
-                                                      : iec::CheckCode::Xor);
+    link->engine.setCheckCodeKind(kind == CcSumBcc ? iec::CheckCode::Bcc
+                                  : kind == CcCrc  ? iec::CheckCode::Crc
+                                                   : iec::CheckCode::Xor);
     return kind;
 }
 
-METERLINK_API MlB32 SetSoftwareParity(MlB16 on) {
-    return withEngine([&](SessionEngine &e) {
+METERLINK_API MlB32 LinkSetSoftwareParity(MlLink *link, MlB16 on) {
+    return withEngine(link, [&](SessionEngine &e) {
         if (e.mode() != SessionEngine::Mode::Idle)
             return false;
-        gDriver->parity.setSoftParity(on != 0);
+        link->parity.setSoftParity(on != 0);
         return true;
     });
 }
 
-METERLINK_API std::int32_t PortParityErrors() {
-    return gDriver ? gDriver->parity.parityErrors() : 0;
+METERLINK_API std::int32_t LinkPortParityErrors(MlLink *link) {
+    return link ? link->parity.parityErrors() : 0;
 }
 
-METERLINK_API std::uint8_t SetModemMode(std::uint8_t on) {
-    if (gDriver)
-        gDriver->engine.setModemMode(on != 0);
+METERLINK_API std::uint8_t LinkSetModemMode(MlLink *link, std::uint8_t on) {
+    if (link)
+        link->engine.setModemMode(on != 0);
     return on;
 }
 
-METERLINK_API MlB32 SendRequest(const QByteArray &address) {
-    return withEngine([&](SessionEngine &e) { return e.sendRequest(address); });
+METERLINK_API MlB32 LinkSendRequest(MlLink *link, const QByteArray &address) {
+    return withEngine(link, [&](SessionEngine &e) { return e.sendRequest(address); });
 }
 
-METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed) {
-    return withEngine([&](SessionEngine &e) {
+METERLINK_API MlB32 LinkSendDataReadOut(MlLink *link, std::int32_t index, MlB16 changeSpeed) {
+    return withEngine(link, [&](SessionEngine &e) {
         return e.sendOptionSelect(SessionEngine::FrameKind::ReadoutSelect, index, changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed) {
-    return withEngine([&](SessionEngine &e) {
-        return e.sendOptionSelect(SessionEngine::FrameKind::ProgrammingSelect, index, changeSpeed != 0);
+METERLINK_API MlB32 LinkSendProgrammingMode(MlLink *link, std::int32_t index, MlB16 changeSpeed) {
+    return withEngine(link, [&](SessionEngine &e) {
+        return e.sendOptionSelect(SessionEngine::FrameKind::ProgrammingSelect, index,
+                                  changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendBreak() {
-    return withEngine([](SessionEngine &e) { return e.sendBreak(); });
+METERLINK_API MlB32 LinkSendBreak(MlLink *link) {
+    return withEngine(link, [](SessionEngine &e) { return e.sendBreak(); });
 }
 
-METERLINK_API MlB32 SendPassword(const QByteArray &password) {
-    return withEngine([&](SessionEngine &e) { return e.sendPassword(password); });
+METERLINK_API MlB32 LinkSendPassword(MlLink *link, const QByteArray &password) {
+    return withEngine(link, [&](SessionEngine &e) { return e.sendPassword(password); });
 }
 
-METERLINK_API MlB32 SendReadCommand(const QByteArray &dataSet) {
-    return withEngine([&](SessionEngine &e) { return e.sendReadCommand(dataSet); });
+METERLINK_API MlB32 LinkSendReadCommand(MlLink *link, const QByteArray &dataSet) {
+    return withEngine(link, [&](SessionEngine &e) { return e.sendReadCommand(dataSet); });
 }
 
-METERLINK_API MlB32 SendWriteCommand(const QByteArray &dataSet) {
-    return withEngine([&](SessionEngine &e) { return e.sendWriteCommand(dataSet); });
+METERLINK_API MlB32 LinkSendWriteCommand(MlLink *link, const QByteArray &dataSet) {
+    return withEngine(link, [&](SessionEngine &e) { return e.sendWriteCommand(dataSet); });
 }
 
-METERLINK_API MlB32 SendCommand(const QByteArray &text, MlB16 addCheck) {
-    return withEngine([&](SessionEngine &e) { return e.sendCommand(text, addCheck != 0); });
+METERLINK_API MlB32 LinkSendCommand(MlLink *link, const QByteArray &text, MlB16 addCheck) {
+    return withEngine(link, [&](SessionEngine &e) { return e.sendCommand(text, addCheck != 0); });
 }
 
-METERLINK_API std::int32_t SendModemCommand(const QByteArray &text, std::uint8_t, std::int32_t) {
-    if (!gDriver)
+METERLINK_API std::int32_t LinkSendModemCommand(MlLink *link, const QByteArray &text, std::uint8_t,
+                                                std::int32_t) {
+    if (!link)
         return -3;
-    return gDriver->engine.sendModemCommand(text) ? 0 : -1;
+    return link->engine.sendModemCommand(text) ? 0 : -1;
 }
 
-METERLINK_API MlB32 SendAutoDataReadOut(const QByteArray &address, MlB16 changeSpeed) {
-    return withEngine([&](SessionEngine &e) { return e.startReadout(address, changeSpeed != 0); });
+METERLINK_API MlB32 LinkSendAutoDataReadOut(MlLink *link, const QByteArray &address,
+                                            MlB16 changeSpeed) {
+    return withEngine(link,
+                      [&](SessionEngine &e) { return e.startReadout(address, changeSpeed != 0); });
 }
 
-METERLINK_API MlB32 SendAutoReadSomeData(const QStringList *requests, const QByteArray &address,
-                                         const QByteArray &password) {
-    return withEngine(
-        [&](SessionEngine &e) { return e.startListRead(listOf(requests), address, password); });
+METERLINK_API MlB32 LinkSendAutoReadSomeData(MlLink *link, const QStringList *requests,
+                                             const QByteArray &address,
+                                             const QByteArray &password) {
+    return withEngine(link, [&](SessionEngine &e) {
+        return e.startListRead(listOf(requests), address, password);
+    });
 }
 
-METERLINK_API MlB32 SendAutoProgramming(const QStringList *requests, const QByteArray &address,
-                                        const QByteArray &password, MlB16 askPassword,
-                                        MlB16 changeSpeed) {
-    return withEngine([&](SessionEngine &e) {
+METERLINK_API MlB32 LinkSendAutoProgramming(MlLink *link, const QStringList *requests,
+                                            const QByteArray &address, const QByteArray &password,
+                                            MlB16 askPassword, MlB16 changeSpeed) {
+    return withEngine(link, [&](SessionEngine &e) {
         return e.startListWrite(listOf(requests), address, password, askPassword != 0,
                                 changeSpeed != 0);
     });
 }
 
-METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed) {
-    return withEngine(
-        [&](SessionEngine &e) { return e.startCollectorWrite(listOf(lines), changeSpeed != 0); });
+METERLINK_API MlB32 LinkSendAutoProgDCU(MlLink *link, const QStringList *lines, MlB16 changeSpeed) {
+    return withEngine(link, [&](SessionEngine &e) {
+        return e.startCollectorWrite(listOf(lines), changeSpeed != 0);
+    });
 }
 
-METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16) {
-    return withEngine([&](SessionEngine &e) { return e.openSession(address); });
+METERLINK_API MlB32 LinkOpenSession(MlLink *link, const QByteArray &address, MlB16) {
+    return withEngine(link, [&](SessionEngine &e) { return e.openSession(address); });
 }
 
-METERLINK_API MlB32 CloseSession() {
-    return withEngine([](SessionEngine &e) {
+METERLINK_API MlB32 LinkCloseSession(MlLink *link) {
+    return withEngine(link, [](SessionEngine &e) {
         e.closeSession();
         return true;
     });

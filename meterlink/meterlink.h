@@ -10,8 +10,17 @@
 //    and are valid only during the call (the host copies what it keeps); a list argument that is
 //    null is an empty list;
 //  - B16/B32 results are 16/32-bit booleans: -1 true, 0 false.
-// Every export runs on the host's main thread, which must run a Qt event loop: received bytes,
-// the answer timer and the answer notifications arrive through it.
+// Every export runs on the thread of its link (the flat calls: the host's main thread), which
+// must run a Qt event loop: received bytes, the answer timer and the answer notifications arrive
+// through it.
+//
+// Two forms of the same calls:
+//  - a link (MlLink, created by LinkCreate) is one line with its own port, timers, session and
+//    host callback; every Link… call takes it first. Links share nothing, so a host may hold as
+//    many as it has lines. A link belongs to the thread that created it: that thread makes every
+//    call on it, runs a Qt event loop for it and destroys it;
+//  - the flat calls of old (PortCreate, SetPortOpen, …) drive one default link of the process,
+//    created by PortCreate, which reports through the host's exported DDEDataProc.
 
 #include <cstdint>
 #include <QByteArray>
@@ -74,6 +83,19 @@ enum MeterlinkRefusedSetting : std::int32_t {
 #define METERLINK_HOST_EXPORT extern "C" __attribute__((visibility("default")))
 using DDEDataProcFn = void (*)(std::int32_t code, std::int32_t value, QByteArray &text,
                                QStringList *first, QStringList *second);
+
+// A line of its own: see the top of this header. The host's callback gets back the pointer the
+// host gave LinkCreate; the text and lists are as for DDEDataProc.
+struct MlLink;
+using MlLinkCallback = void (*)(void *user, std::int32_t code, std::int32_t value, QByteArray &text,
+                                QStringList *first, QStringList *second);
+
+// Creates a link that reports to `callback` with `user`; null when `callback` is null (a link that
+// cannot report would leave every exchange waiting for ever) or the link could not be made.
+METERLINK_API MlLink *LinkCreate(MlLinkCallback callback, void *user);
+// Closes the link's port and frees the link; nothing is reported after it returns. A null link is
+// ignored.
+METERLINK_API void LinkDestroy(MlLink *link);
 
 // Creates the driver object and binds the host's DDEDataProc, looked up in the loaded module
 // named `hostModule` (the program itself for "VELKORA.exe" or any name that is not a loaded
@@ -162,3 +184,44 @@ METERLINK_API MlB32 SendAutoProgDCU(const QStringList *lines, MlB16 changeSpeed)
 METERLINK_API MlB32 OpenSession(const QByteArray &address, MlB16 unused);
 // Always true: break, and the port back at the start speed.
 METERLINK_API MlB32 CloseSession();
+
+// The calls above on a link of the host's own (LinkCreate): the same result and events, but on
+// `link` alone. A null link is refused as the flat call refuses without a driver object.
+METERLINK_API MlB16 LinkSetPortOpen(MlLink *link, const QByteArray &device);
+METERLINK_API std::int32_t LinkPortRefusedSettings(MlLink *link);
+METERLINK_API MlB16 LinkSetPortClose(MlLink *link);
+METERLINK_API MlB32 LinkSetStartBaudRate(MlLink *link, std::int32_t index);
+METERLINK_API MlB32 LinkSetPortBaudRate(MlLink *link, std::int32_t index);
+METERLINK_API MlB32 LinkSetPortDataBits(MlLink *link, std::int32_t bits);
+METERLINK_API MlB32 LinkSetPortParity(MlLink *link, std::int32_t code);
+METERLINK_API MlB32 LinkSetPortStopBits(MlLink *link, std::int32_t code);
+METERLINK_API MlB16 LinkSetTimerInterval(MlLink *link, std::int32_t milliseconds);
+METERLINK_API MlB32 LinkSetReactionInterval(MlLink *link, std::int32_t milliseconds);
+METERLINK_API std::int32_t LinkSetRTSControl(MlLink *link, MlB16 rtsOnWhileSending);
+METERLINK_API std::int32_t LinkSetControlCode(MlLink *link, MlB16 bcc);
+METERLINK_API std::uint8_t LinkSetModemMode(MlLink *link, std::uint8_t on);
+METERLINK_API MlB32 LinkSetLineTiming(MlLink *link, std::int32_t leadMs, std::int32_t trailMs);
+METERLINK_API MlB32 LinkSetSpeedChangeDelay(MlLink *link, std::int32_t milliseconds);
+METERLINK_API std::int32_t LinkSetCheckCodeKind(MlLink *link, std::int32_t kind);
+METERLINK_API MlB32 LinkSetSoftwareParity(MlLink *link, MlB16 on);
+METERLINK_API std::int32_t LinkPortParityErrors(MlLink *link);
+METERLINK_API MlB32 LinkSendRequest(MlLink *link, const QByteArray &address);
+METERLINK_API MlB32 LinkSendDataReadOut(MlLink *link, std::int32_t index, MlB16 changeSpeed);
+METERLINK_API MlB32 LinkSendProgrammingMode(MlLink *link, std::int32_t index, MlB16 changeSpeed);
+METERLINK_API MlB32 LinkSendBreak(MlLink *link);
+METERLINK_API MlB32 LinkSendPassword(MlLink *link, const QByteArray &password);
+METERLINK_API MlB32 LinkSendReadCommand(MlLink *link, const QByteArray &dataSet);
+METERLINK_API MlB32 LinkSendWriteCommand(MlLink *link, const QByteArray &dataSet);
+METERLINK_API MlB32 LinkSendCommand(MlLink *link, const QByteArray &text, MlB16 addCheck);
+METERLINK_API std::int32_t LinkSendModemCommand(MlLink *link, const QByteArray &text,
+                                                std::uint8_t unused8, std::int32_t unused32);
+METERLINK_API MlB32 LinkSendAutoDataReadOut(MlLink *link, const QByteArray &address,
+                                            MlB16 changeSpeed);
+METERLINK_API MlB32 LinkSendAutoReadSomeData(MlLink *link, const QStringList *requests,
+                                             const QByteArray &address, const QByteArray &password);
+METERLINK_API MlB32 LinkSendAutoProgramming(MlLink *link, const QStringList *requests,
+                                            const QByteArray &address, const QByteArray &password,
+                                            MlB16 askPassword, MlB16 changeSpeed);
+METERLINK_API MlB32 LinkSendAutoProgDCU(MlLink *link, const QStringList *lines, MlB16 changeSpeed);
+METERLINK_API MlB32 LinkOpenSession(MlLink *link, const QByteArray &address, MlB16 unused);
+METERLINK_API MlB32 LinkCloseSession(MlLink *link);

@@ -94,8 +94,8 @@ struct Options {
                                QStringLiteral("read: any IEC 62056-21 meter; identification and "
                                               "OBIS rows (CSV, or --json).")};
     QCommandLineOption parallel{QStringLiteral("parallel"),
-                                QStringLiteral("Several meters: read up to N at once (one "
-                                               "process each)."),
+                                QStringLiteral("Several meters: up to N lines at once, in "
+                                               "this one process."),
                                 QStringLiteral("N")};
     QCommandLineOption rts{QStringLiteral("rts"),
                            QStringLiteral("RTS control direct or inverse (default: stored)."),
@@ -147,20 +147,11 @@ struct Options {
                                   QStringLiteral("Time printed in report footers (ISO 8601)."),
                                   QStringLiteral("time")};
 
-    QCommandLineOption oneOfSeveral = hidden(QStringLiteral("one-of-several"));
-
-    static QCommandLineOption hidden(const QString &name) {
-        QCommandLineOption option(name);
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        return option;
-    }
-
     QList<QCommandLineOption> all() const {
-        return {port,       portsFile, simulate,      speed,       fixedSpeed, check,      rts,
-                id,         password,  answerTimeout, json,        buffer,     report,     out,
-                outDir,     trace,     quiet,         home,        reportTime, selection,  pace,
-                quick,      state,     lead,          trail,       reaction,   speedDelay, optical,
-                softParity, generic,   parallel,      oneOfSeveral};
+        return {port,     portsFile,     simulate,   speed,     fixedSpeed, check,   rts,     id,
+                password, answerTimeout, json,       buffer,    report,     out,     outDir,  trace,
+                quiet,    home,          reportTime, selection, pace,       quick,   state,   lead,
+                trail,    reaction,      speedDelay, optical,   softParity, generic, parallel};
     }
 };
 
@@ -290,12 +281,12 @@ private:
         opts.traceFile = p.value(o.trace);
         opts.home = p.value(o.home);
         opts.generic = p.isSet(o.generic);
-        opts.oneOfSeveral = p.isSet(o.oneOfSeveral);
         if (p.isSet(o.parallel)) {
             bool ok = false;
             opts.parallel = p.value(o.parallel).toInt(&ok);
-            if (!ok || opts.parallel < 1 || opts.parallel > 64)
-                return fail(QStringLiteral("--parallel takes 1 to 64"));
+            if (!ok || opts.parallel < 1 || opts.parallel > CliOptions::kMaxParallel)
+                return fail(QStringLiteral("--parallel takes 1 to ") +
+                            QString::number(CliOptions::kMaxParallel));
         }
         if (p.isSet(o.reportTime)) {
             opts.reportTime = QDateTime::fromString(p.value(o.reportTime), Qt::ISODate);
@@ -536,8 +527,5 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments, const SettingsS
         return usage(parser.errorText());
     if (parser.isSet(help))
         return {std::nullopt, parser.helpText(), {}};
-    ParsedCommandLine parsed = Reader(parser, options, settings).read();
-    if (parsed.options)
-        parsed.options->arguments = arguments;
-    return parsed;
+    return Reader(parser, options, settings).read();
 }

@@ -41,22 +41,20 @@ struct CliOptions {
     // read --generic: any IEC 62056-21 meter without a description; its identification and its
     // readout as OBIS rows (JSON with --json, else CSV).
     bool generic = false;
-    int parallel = 1; // several meters: up to this many read at once, one process each
-    // A process of a --parallel run: one meter of several (its files named after the meter, a
-    // summary line at the end).
-    bool oneOfSeveral = false;
-    QStringList arguments; // the command line as given, the program name first
-    QString bufferFile;    // read, read-some: written; report: read
-    QString reportFile;    // read, read-some: the report written after the read
-    QString outFile;       // report: the report written
-    QString outDir;        // several meters: the folder of the per-meter text or JSON files
+    // Each line of a parallel run has a thread and a link of its own in this one process.
+    static constexpr int kMaxParallel = 256;
+    int parallel = 1;   // several meters: up to this many lines spoken to at once, one link each
+    QString bufferFile; // read, read-some: written; report: read
+    QString reportFile; // read, read-some: the report written after the read
+    QString outFile;    // report: the report written
+    QString outDir;     // several meters: the folder of the per-meter text or JSON files
     QString traceFile;
     QString templatesFile;    // dcu program: the template file (.ptn)
     bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
     QString home;             // empty: the home folder of the settings or $VELKORA_HOME
     QDateTime reportTime;     // invalid: now
 
-    bool severalMeters() const { return ports.size() > 1 || oneOfSeveral; }
+    bool severalMeters() const { return ports.size() > 1; }
     bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }
 };
 

@@ -12,7 +12,6 @@
 #include "velkora/core/options/homefolder.h"
 #include "velkora/core/programming/programrequests.h"
 #include "velkora/core/session/databuffer.h"
-#include "velkora/core/session/exchangedriver.h"
 
 #include <cstdio>
 #include <memory>
@@ -61,21 +60,14 @@ void printSummary(const QList<MeterSummary> &summaries) {
 }
 
 int runMeters(const CliOptions &options, const QString &home, const QStringList &ports) {
-    ExchangeDriver driver;
-    if (!driver.portCreate()) {
-        console::printError(kProgram, shellmessages::portInitError());
-        return code(ExitCode::Failure);
-    }
     if (options.severalMeters() && !QDir().mkpath(options.outDir)) {
         console::printError(kProgram, cannotWriteMessage(options.outDir));
         return code(ExitCode::Failure);
     }
     ReportWriter reports(home, options.reportTime);
     OutputNames names;
-    QList<MeterSummary> summaries;
-    for (const QString &port : ports)
-        summaries.append(MeterRun(options, home, reports, names).run(port));
-    driver.portDestroy();
+    const QList<MeterSummary> summaries =
+        parallelrun::run(options, home, reports, names, ports, options.parallel);
     if (options.severalMeters())
         printSummary(summaries);
     for (const MeterSummary &summary : summaries)
@@ -157,8 +149,6 @@ int runCli(const CliOptions &given) {
     if (options.command == CliCommand::Program)
         if (const std::optional<int> failure = gatherProgram(options, home))
             return *failure;
-    if (options.simulateType.isEmpty() && options.parallel > 1 && options.ports.size() > 1)
-        return parallelrun::run(options);
     if (options.simulateType.isEmpty())
         return runMeters(options, home, options.ports);
     QString device;

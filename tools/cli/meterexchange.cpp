@@ -2,6 +2,7 @@
 
 #include "common/cp1251.h"
 #include "velkora/core/messages/exchangemessages.h"
+#include "velkora/core/messages/shellmessagetexts.h"
 
 #include <QEventLoop>
 
@@ -30,6 +31,7 @@ ExitCode exitCodeOf(SessionFailure::Kind kind) {
 MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
                              QList<ExchangeObserver *> observers)
     : mPort(std::move(port)), mLink(std::move(link)), mObservers(std::move(observers)),
+      mDriver([this](HostEvent &event) { hostEvent(event); }),
       mSession(mDriver, mBuffer, std::move(home)) {
     mSession.setOptionsSource([this] {
         ExchangeOptions options;
@@ -40,14 +42,6 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
         options.checkCode = mLink.line.checkCode;
         options.rtsDirect = mLink.line.rtsDirect;
         return options;
-    });
-    hostdispatch::setHandler([this](HostEvent &event) {
-        // The observers also see what follows the end, the break that closes a session.
-        for (ExchangeObserver *observer : mObservers)
-            observer->hostEvent(event);
-        if (!mDone)
-            mGuard.start();
-        mSession.hostEvent(event);
     });
     // Only a guard against a driver that never ends an exchange: the driver's answer timer
     // ends every exchange with a silent meter long before it.
@@ -61,7 +55,17 @@ MeterExchange::MeterExchange(QString port, LinkSettings link, QString home,
 }
 
 MeterExchange::~MeterExchange() {
-    hostdispatch::setHandler({});
+    // The link goes before the session and the observers it reports to.
+    mDriver.portDestroy();
+}
+
+void MeterExchange::hostEvent(HostEvent &event) {
+    // The observers also see what follows the end, the break that closes a session.
+    for (ExchangeObserver *observer : mObservers)
+        observer->hostEvent(event);
+    if (!mDone)
+        mGuard.start();
+    mSession.hostEvent(event);
 }
 
 void MeterExchange::observe() {
@@ -95,6 +99,8 @@ void MeterExchange::observe() {
 }
 
 std::optional<CliError> MeterExchange::open() {
+    if (!mDriver.portCreate())
+        return CliError{ExitCode::Failure, shellmessages::portInitError()};
     if (const std::optional<SessionFailure> failure = mSession.openPort(mPort, mLink.line))
         return CliError{exitCodeOf(failure->kind), failure->message};
     return std::nullopt;

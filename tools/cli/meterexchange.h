@@ -27,9 +27,10 @@ struct ExchangeResult {
 };
 
 // The program's exchange session on one port, driven one command at a time: each call starts the
-// exchange and runs the Qt event loop until the session reports its end. The driver object must
-// exist (ExchangeDriver::portCreate); while this object lives the driver's events come here and
-// every observer sees them first.
+// exchange and runs the Qt event loop until the session reports its end. The port is a link of
+// its own, made by open(): its events come here, every observer sees them first, and nothing of it
+// touches another line. Made, used and destroyed on one thread, which may be any thread started
+// by Qt.
 class MeterExchange {
 public:
     MeterExchange(QString port, LinkSettings link, QString home,
@@ -38,8 +39,8 @@ public:
     MeterExchange(const MeterExchange &) = delete;
     MeterExchange &operator=(const MeterExchange &) = delete;
 
-    // Passes RTS control, check code, start speed and answer timer to the driver and opens the
-    // port. The coded message (ERR240, ERR230) when that fails.
+    // Makes the link, passes RTS control, check code, start speed and answer timer to it and
+    // opens the port. The coded message (ERR240, ERR230) when that fails.
     std::optional<CliError> open();
     void close();
 
@@ -57,6 +58,7 @@ public:
 
 private:
     ExchangeResult run(const std::function<void()> &start);
+    void hostEvent(HostEvent &event);
     void observe();
     void finish();
     void fail(ExitCode code, const QString &message);

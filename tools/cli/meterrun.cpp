@@ -19,7 +19,6 @@
 #include "writefollower.h"
 #include "writeoutput.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -43,62 +42,86 @@ MeterDescription descriptionOf(const QString &home, const QString &type) {
 
 } // namespace
 
+// What follows the exchange of one meter until its outputs are written.
+struct MeterRun::Observers {
+    Observers(const QString &port, const CliOptions &options)
+        : progress(port, options.quiet, options.parallel < 2 || !options.severalMeters()),
+          follower(options.requests) {}
+    ProgressReport progress;
+    TraceLog trace;
+    WriteFollower follower;
+    IdentificationObserver identification;
+};
+
 MeterRun::MeterRun(const CliOptions &options, QString home, ReportWriter &reports,
-                   OutputNames &names)
-    : mOptions(options), mHome(std::move(home)), mReports(reports), mNames(names) {}
+                   OutputNames &names, int position)
+    : mOptions(options), mHome(std::move(home)), mReports(reports), mNames(names),
+      mPosition(position) {}
+
+MeterRun::~MeterRun() = default;
 
 MeterSummary MeterRun::run(const QString &port) {
+    exchange(port);
+    return complete();
+}
+
+void MeterRun::exchange(const QString &port) {
     mSummary = {port, {}, ExitCode::Success, exchangemessages::kStatusDone};
-    ProgressReport progress(port, mOptions.quiet);
-    QList<ExchangeObserver *> observers{&progress};
-    TraceLog trace;
-    // With several meters the trace is renamed after the meter once its name is known.
-    // Processes of a parallel run write theirs side by side.
-    const QString tracePath =
-        mOptions.severalMeters()
-            ? mOptions.traceFile + QStringLiteral(".part") +
-                  (mOptions.oneOfSeveral
-                       ? QLatin1Char('-') + QString::number(QCoreApplication::applicationPid())
-                       : QString())
-            : mOptions.traceFile;
+    mObservers = std::make_unique<Observers>(port, mOptions);
+    mResult = {};
+    mTraceFailed = false;
+    mClaimed = false;
+    QList<ExchangeObserver *> observers{&mObservers->progress};
+    // With several meters the trace is renamed after the meter once its name is known; the
+    // meters of one run write theirs side by side until then.
+    mTracePath = mOptions.severalMeters()
+                     ? mOptions.traceFile + QStringLiteral(".part-") + QString::number(mPosition)
+                     : mOptions.traceFile;
     if (!mOptions.traceFile.isEmpty()) {
-        if (!trace.open(tracePath)) {
-            fail({ExitCode::Failure, cannotWriteMessage(tracePath)});
-            return mSummary;
+        if (!mObservers->trace.open(mTracePath)) {
+            // Nothing is sent to a meter whose exchange cannot be traced as asked.
+            mTraceFailed = true;
+            return;
         }
-        trace.note(QStringLiteral("velkora-cli ") + port);
-        observers.append(&trace);
+        mObservers->trace.note(QStringLiteral("velkora-cli ") + port);
+        observers.append(&mObservers->trace);
     }
-    WriteFollower follower(mOptions.requests);
     if (mOptions.writes())
-        observers.append(&follower);
-    IdentificationObserver identification;
+        observers.append(&mObservers->follower);
     if (mOptions.generic)
-        observers.append(&identification);
+        observers.append(&mObservers->identification);
     MeterExchange link(port, mOptions.link, mHome, observers);
-    ExchangeResult result;
     if (std::optional<CliError> error = link.open()) {
-        result.error = error;
+        mResult.error = error;
     } else {
-        result = exchange(link, progress);
+        mResult = exchange(link, mObservers->progress);
         link.close();
     }
-    if (result.error) {
+}
+
+MeterSummary MeterRun::complete() {
+    const ExchangeResult &result = mResult;
+    if (mTraceFailed) {
+        fail({ExitCode::Failure, cannotWriteMessage(mTracePath)});
+    } else if (result.error) {
         claimName({});
         // A write cut short still tells which lines went in.
         if (mOptions.writes())
-            writeInterrupted(follower.outcome());
+            writeInterrupted(mObservers->follower.outcome());
         fail(*result.error);
     } else if (mOptions.generic) {
-        writeGeneric(result, identification.capture.message());
+        writeGeneric(result, mObservers->identification.capture.message());
     } else {
-        writeOutputs(result, progress);
+        writeOutputs(result, mObservers->progress);
     }
-    if (trace.isOpen() && mOptions.severalMeters()) {
+    if (mObservers->trace.isOpen() && mOptions.severalMeters()) {
         const QString named = meterPath(mOptions.traceFile);
         QFile::remove(named);
-        QFile::rename(tracePath, named);
+        QFile::rename(mTracePath, named);
     }
+    if (mInTurn && !mClaimed)
+        mNames.passTurn(mPosition);
+    mObservers.reset();
     return mSummary;
 }
 
@@ -292,8 +315,11 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
 }
 
 QString MeterRun::claimName(const QString &identifier) {
-    mSummary.name =
-        mNames.claim(identifier, QString::fromLocal8Bit(mOptions.link.deviceId), mSummary.port);
+    const QString deviceId = QString::fromLocal8Bit(mOptions.link.deviceId);
+    mSummary.name = mInTurn && !mClaimed
+                        ? mNames.claimInTurn(mPosition, identifier, deviceId, mSummary.port)
+                        : mNames.claim(identifier, deviceId, mSummary.port);
+    mClaimed = true;
     return mSummary.name;
 }
 

@@ -5,6 +5,7 @@
 #include "meterexchange.h"
 #include "writeoutput.h"
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 
@@ -23,14 +24,31 @@ struct MeterSummary {
 };
 
 // The command of the command line for one meter: open its port, run the exchange, write the
-// outputs, report failures with the system's coded messages on standard error.
+// outputs, report failures with the system's coded messages on standard error. Two steps, so
+// that many lines can be spoken to at once while the outputs are written one meter at a time:
+// exchange() on the thread that is to own the meter's link, then complete() where the outputs
+// are written.
 class MeterRun {
 public:
-    MeterRun(const CliOptions &options, QString home, ReportWriter &reports, OutputNames &names);
+    // `position`: the meter's place among the ports of the run (names its partial trace file).
+    MeterRun(const CliOptions &options, QString home, ReportWriter &reports, OutputNames &names,
+             int position = 0);
+    ~MeterRun();
+    MeterRun(const MeterRun &) = delete;
+    MeterRun &operator=(const MeterRun &) = delete;
 
     MeterSummary run(const QString &port);
+    // The outputs are written on the meter's own thread, beside other meters': the name is
+    // claimed in turn (OutputNames::claimInTurn) at the meter's position.
+    void claimInTurn() { mInTurn = true; }
+    // Opens the meter's port on a link of its own and runs the command's exchange.
+    void exchange(const QString &port);
+    // Writes the outputs of the exchange; the meter's summary.
+    MeterSummary complete();
 
 private:
+    struct Observers;
+
     ExchangeResult exchange(MeterExchange &link, ProgressReport &progress) const;
     void writeOutputs(const ExchangeResult &result, ProgressReport &progress);
     void writeRead(const ExchangeResult &result, ProgressReport &progress);
@@ -57,5 +75,12 @@ private:
     QString mHome;
     ReportWriter &mReports;
     OutputNames &mNames;
+    int mPosition;
     MeterSummary mSummary;
+    std::unique_ptr<Observers> mObservers;
+    ExchangeResult mResult;
+    QString mTracePath;
+    bool mTraceFailed = false;
+    bool mInTurn = false;
+    bool mClaimed = false;
 };

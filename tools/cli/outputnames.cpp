@@ -34,8 +34,34 @@ QString shortened(const QString &name) {
 
 } // namespace
 
+QString OutputNames::claimInTurn(int position, const QString &identifier, const QString &deviceId,
+                                 const QString &port) {
+    waitForTurn(position);
+    const QString name = claim(identifier, deviceId, port);
+    endTurn(position);
+    return name;
+}
+
+void OutputNames::passTurn(int position) {
+    waitForTurn(position);
+    endTurn(position);
+}
+
+void OutputNames::waitForTurn(int position) {
+    QMutexLocker lock(&mMutex);
+    while (mNextTurn < position)
+        mTurnEnded.wait(&mMutex);
+}
+
+void OutputNames::endTurn(int position) {
+    const QMutexLocker lock(&mMutex);
+    mNextTurn = std::max(mNextTurn, position + 1);
+    mTurnEnded.wakeAll();
+}
+
 QString OutputNames::claim(const QString &identifier, const QString &deviceId,
                            const QString &port) {
+    const QMutexLocker lock(&mMutex);
     QString name;
     for (const QString &candidate : {identifier, deviceId, port}) {
         name = shortened(safeName(candidate.trimmed()));

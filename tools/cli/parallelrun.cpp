@@ -1,128 +1,88 @@
 #include "parallelrun.h"
 
-#include "console.h"
-
+#include <atomic>
 #include <memory>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+#include <vector>
 
 namespace parallelrun {
 
 namespace {
 
-// Options of the run that do not pass on to its processes, with whether they take a value.
-const QList<std::pair<QString, bool>> kRunOnly = {{QStringLiteral("port"), true},
-                                                  {QStringLiteral("ports-file"), true},
-                                                  {QStringLiteral("parallel"), true}};
+// The meters whose exchanges have ended, for the thread that writes the outputs in port order.
+class Finished {
+public:
+    explicit Finished(size_t count) : mDone(count, false) {}
+    void mark(size_t index) {
+        const QMutexLocker lock(&mMutex);
+        mDone[index] = true;
+        mChanged.wakeAll();
+    }
+    void waitFor(size_t index) {
+        QMutexLocker lock(&mMutex);
+        while (!mDone[index])
+            mChanged.wait(&mMutex);
+    }
 
-// The option named by an argument ("--port", "-port", "--port=x"), and whether it holds its
-// value; empty when the argument is no option of kRunOnly.
-std::pair<QString, bool> runOnlyOption(const QString &argument) {
-    QString name = argument;
-    while (name.startsWith(QLatin1Char('-')))
-        name.remove(0, 1);
-    if (name.size() == argument.size())
-        return {};
-    const qsizetype equals = name.indexOf(QLatin1Char('='));
-    const bool inline_ = equals >= 0;
-    if (inline_)
-        name.truncate(equals);
-    for (const auto &[known, takesValue] : kRunOnly)
-        if (name == known)
-            return {known, inline_ || !takesValue};
-    return {};
-}
-
-// The summary lines ("port\tname\tcode\tstatus") a process printed after "Итог:".
-QStringList summaryLines(const QByteArray &output) {
-    const QString text = QString::fromUtf8(output);
-    const qsizetype at = text.lastIndexOf(QStringLiteral("Итог:\n"));
-    if (at < 0)
-        return {};
-    return text.mid(at + 6).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-struct Child {
-    QString port;
-    std::unique_ptr<QProcess> process;
-    QStringList summary;
-    int exitCode = -1;
+private:
+    QMutex mMutex;
+    QWaitCondition mChanged;
+    std::vector<bool> mDone;
 };
 
 } // namespace
 
-QStringList argumentsFor(const CliOptions &options, const QString &port) {
-    QStringList out;
-    const QStringList &given = options.arguments;
-    for (qsizetype i = 0; i < given.size(); ++i) {
-        if (i > 0 && given[i] == QStringLiteral("--")) {
-            out += given.mid(i);
-            break;
-        }
-        const auto [name, holdsValue] =
-            i > 0 ? runOnlyOption(given[i]) : std::pair<QString, bool>();
-        if (name.isEmpty())
-            out.append(given[i]);
-        else if (!holdsValue)
-            ++i; // its value follows
+QList<MeterSummary> run(const CliOptions &options, const QString &home, ReportWriter &reports,
+                        OutputNames &names, const QStringList &ports, int lines) {
+    QList<MeterSummary> summaries;
+    const size_t count = size_t(ports.size());
+    if (lines <= 1 || count <= 1) {
+        for (const QString &port : ports)
+            summaries.append(MeterRun(options, home, reports, names).run(port));
+        return summaries;
     }
-    out.insert(1, port);
-    out.insert(1, QStringLiteral("--port"));
-    out.insert(1, QStringLiteral("--one-of-several"));
-    return out;
-}
-
-int run(const CliOptions &options) {
-    std::vector<Child> children;
-    for (const QString &port : options.ports)
-        children.push_back({port, nullptr, {}, -1});
-    QEventLoop loop;
-    int running = 0;
-    size_t next = 0;
-    const auto startNext = [&](auto &self) -> void {
-        while (next < children.size() && running < options.parallel) {
-            Child &child = children[next++];
-            child.process = std::make_unique<QProcess>();
-            child.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            const QStringList arguments = argumentsFor(options, child.port);
-            QObject::connect(child.process.get(), &QProcess::finished, &loop,
-                             [&, c = &child](int code, QProcess::ExitStatus status) {
-                                 c->exitCode = status == QProcess::NormalExit ? code : -1;
-                                 c->summary = summaryLines(c->process->readAllStandardOutput());
-                                 --running;
-                                 self(self);
-                                 if (running == 0 && next == children.size())
-                                     loop.quit();
-                             });
-            child.process->start(QCoreApplication::applicationFilePath(), arguments.mid(1));
-            if (!child.process->waitForStarted()) {
-                console::printError(child.port, QStringLiteral("cannot start ") +
-                                                    QCoreApplication::applicationFilePath());
-                continue;
+    std::vector<std::unique_ptr<MeterRun>> runs;
+    for (size_t i = 0; i < count; ++i)
+        runs.push_back(std::make_unique<MeterRun>(options, home, reports, names, int(i)));
+    // Files only, and no report (the report engine and its element modules stay on this thread):
+    // each line thread writes its meter's files itself, the names claimed in port order.
+    const bool outputsOnLines =
+        options.reportFile.isEmpty() && options.command != CliCommand::DcuRead;
+    Finished finished(count);
+    std::vector<MeterSummary> done(count);
+    std::atomic<size_t> next{0};
+    // Each line thread takes the next port in order, so the port the outputs wait for is always
+    // being spoken to or done. Qt starts the threads: a link needs Qt's timers and notifiers.
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (size_t t = 0; t < std::min(count, size_t(lines)); ++t) {
+        threads.emplace_back(QThread::create([&] {
+            for (size_t i = next++; i < count; i = next++) {
+                if (outputsOnLines) {
+                    runs[i]->claimInTurn();
+                    done[i] = runs[i]->run(ports[qsizetype(i)]);
+                    runs[i].reset();
+                } else {
+                    runs[i]->exchange(ports[qsizetype(i)]);
+                }
+                finished.mark(i);
             }
-            ++running;
-        }
-    };
-    startNext(startNext);
-    if (running > 0)
-        loop.exec();
-    QString text = QStringLiteral("Итог:\n");
-    int result = int(ExitCode::Success);
-    for (const Child &child : children) {
-        const QStringList lines =
-            child.summary.isEmpty() ? QStringList{child.port + QStringLiteral("\t-\t") +
-                                                  QString::number(int(ExitCode::Failure)) +
-                                                  QStringLiteral("\tпроцесс завершился без итога")}
-                                    : child.summary;
-        for (const QString &line : lines)
-            text += line + QLatin1Char('\n');
-        const int code = child.summary.isEmpty() ? int(ExitCode::Failure) : child.exitCode;
-        if (result == int(ExitCode::Success) && code != int(ExitCode::Success))
-            result = code;
+        }));
+        threads.back()->start();
     }
-    console::writeText(QStringLiteral("-"), text);
-    return result;
+    for (size_t i = 0; i < count; ++i) {
+        finished.waitFor(i);
+        if (outputsOnLines) {
+            summaries.append(done[i]);
+            continue;
+        }
+        summaries.append(runs[i]->complete());
+        runs[i].reset();
+    }
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+    return summaries;
 }
 
 } // namespace parallelrun

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "clioptions.h"
+#include "meterrun.h"
 
-// --parallel N with several meters: each meter is read by a velkora-cli process of its own (one
-// driver per line), at most N at a time. Each process writes the same per-meter files a
-// sequential run writes; their summaries are joined into the one summary of the run, in the
-// order of the ports. Progress and coded messages of the processes go to standard error as
-// they come.
+#include <QList>
+#include <QStringList>
+
+class OutputNames;
+class ReportWriter;
+
+// The command for several meters in one process. With `lines` above 1 up to that many lines are
+// spoken to at once, each on a thread of its own with a link of its own. The files, their names
+// (meters that share an identifier numbered in port order, as a sequential run numbers them) and
+// the summary are those of a sequential run: the names are claimed in port order, and each
+// meter's files are written by its line's thread, or, for reports and the collector's data, one
+// meter at a time in port order on the calling thread. One meter's failure does not stop the
+// others.
 namespace parallelrun {
 
-// The exit code of the run: that of the first meter (in port order) that did not succeed, or
-// ExitCode::Failure when a process could not be started.
-int run(const CliOptions &options);
-
-// The arguments of the process for `port`: the run's own arguments (`options.arguments`, the
-// program name first) without its ports, ports file and --parallel, with `--port port` and the
-// hidden option that makes a process one meter of several.
-QStringList argumentsFor(const CliOptions &options, const QString &port);
+// The summaries of the meters, in the order of `ports`.
+QList<MeterSummary> run(const CliOptions &options, const QString &home, ReportWriter &reports,
+                        OutputNames &names, const QStringList &ports, int lines);
 
 } // namespace parallelrun

@@ -38,8 +38,8 @@ QString finalStatus(int code) {
 
 } // namespace
 
-ProgressReport::ProgressReport(QString label, bool quiet)
-    : mLabel(std::move(label)), mQuiet(quiet), mLive(isatty(STDERR_FILENO) == 1) {
+ProgressReport::ProgressReport(QString label, bool quiet, bool oneLineAtATime)
+    : mLabel(std::move(label)), mQuiet(quiet), mLive(oneLineAtATime && isatty(STDERR_FILENO) == 1) {
     mClock.start();
 }
 

@@ -11,7 +11,9 @@
 // only the steps are written. Nothing at all when quiet.
 class ProgressReport : public ExchangeObserver {
 public:
-    ProgressReport(QString label, bool quiet);
+    // `oneLineAtATime`: no other line reports at the same time, so the counters may run on the
+    // terminal's last line.
+    ProgressReport(QString label, bool quiet, bool oneLineAtATime = true);
 
     // A step of the command ("Считывание всех параметров...").
     void step(const QString &text);

@@ -1,12 +1,14 @@
 // velkora-metersim: a virtual meter (or the DCU4100 collector) on a pseudo-terminal or a serial
 // device, for running Velkora and its tests without a meter.
 #include "common/safefile.h"
+#include "metersim/meterfleet.h"
 #include "metersim/metersimoptions.h"
 #include "metersim/replaymeter.h"
 #include "metersim/virtualmeter.h"
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -41,6 +43,38 @@ int replay(const ReplayTrace &trace, const MeterSimOptions &options, const sigse
     if (meter.matching())
         complain(QStringLiteral("every host frame as recorded"));
     return meter.matching() ? 0 : 1;
+}
+
+// --count N: N meters, their devices on standard output one a line (a ports file for
+// velkora-cli), each with its identifier and serial number on standard error.
+int serveFleet(const MeterSimOptions &options, QFile &logFile, const sigset_t &stopSignals) {
+    MeterFleet fleet(options.meter, options.count, options.sameIdentifier);
+    std::mutex logMutex;
+    if (logFile.isOpen())
+        fleet.setLog([&](int meter, const FrameLog::Entry &entry) {
+            const std::lock_guard lock(logMutex);
+            logFile.write((QStringLiteral("[%1] ").arg(meter + 1) + FrameLog::format(entry) +
+                           QLatin1Char('\n'))
+                              .toUtf8());
+            logFile.flush();
+        });
+    const QStringList devices = fleet.start();
+    if (devices.isEmpty()) {
+        complain(fleet.error());
+        return 1;
+    }
+    for (int k = 0; k < devices.size(); ++k) {
+        std::fprintf(stderr, "velkora-metersim: %s: identifier %s, serial number %s\n",
+                     qPrintable(devices[k]), fleet.identifier(k).constData(),
+                     fleet.serialNumber(k).constData());
+        std::printf("%s\n", qPrintable(devices[k]));
+    }
+    std::fflush(stderr);
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    fleet.stop();
+    return 0;
 }
 
 } // namespace
@@ -89,6 +123,10 @@ int main(int argc, char **argv) {
             complain(options->logPath + QStringLiteral(": ") + logFile.errorString());
             return 1;
         }
+    }
+    if (options->count > 1)
+        return serveFleet(*options, logFile, stopSignals);
+    if (logFile.isOpen()) {
         options->meter.logSink = [&logFile](const FrameLog::Entry &entry) {
             logFile.write((FrameLog::format(entry) + QLatin1Char('\n')).toUtf8());
             logFile.flush();

@@ -83,6 +83,11 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
     option("log", "append the frame log to this file (\"-\": standard error)", "file");
     option("state", "keep written values and the clock in this file between runs", "file");
     option("clock-now", "start the clock at the computer's time instead of the table's");
+    option("count",
+           "serve N meters (1..256), each on a new pseudo-terminal or TCP port (PORT, PORT+1, ...) "
+           "with its own identifier and serial number",
+           "N");
+    option("same-id", "with --count: every meter keeps the table's identifier (factory default)");
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         *error = parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments; see --help")
                                               : parser.errorText();
@@ -131,5 +136,20 @@ std::optional<MeterSimOptions> MeterSimOptions::parse(const QStringList &argumen
         return std::nullopt;
     m.config.faults = *faults;
     out.logPath = parser.value(QStringLiteral("log"));
+    const auto count = intValue(parser, QStringLiteral("count"), 1, kMaxCount, 1, error);
+    if (!count)
+        return std::nullopt;
+    out.count = *count;
+    out.sameIdentifier = parser.isSet(QStringLiteral("same-id"));
+    // One device, link, state file or trace cannot serve many meters.
+    if (out.count > 1 && (!m.device.isEmpty() || !m.link.isEmpty() || !m.stateFile.isEmpty() ||
+                          !out.replayTrace.isEmpty())) {
+        *error = QStringLiteral("--count takes no --device, --link, --state or --replay");
+        return std::nullopt;
+    }
+    if (out.count > 1 && m.tcpPort > 0 && m.tcpPort + out.count - 1 > 65535) {
+        *error = QStringLiteral("--tcp PORT with --count N: PORT + N - 1 must stay below 65536");
+        return std::nullopt;
+    }
     return out;
 }

@@ -129,3 +129,13 @@ const ParamRow *ParamTable::find(QByteArrayView address) const {
     }
     return nullptr;
 }
+
+bool ParamTable::replaceValues(QByteArrayView address, QList<QByteArray> values) {
+    for (ParamRow &row : mRows) {
+        if (row.address == address) {
+            row.values = std::move(values);
+            return true;
+        }
+    }
+    return false;
+}

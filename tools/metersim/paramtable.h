@@ -47,6 +47,9 @@ public:
     int speed() const { return mSpeed; }
     const QList<ParamRow> &rows() const { return mRows; }
     const ParamRow *find(QByteArrayView address) const;
+    // Gives the row of `address` other values (one meter of many with its own identifier);
+    // false, nothing changed, when there is no such row.
+    bool replaceValues(QByteArrayView address, QList<QByteArray> values);
 
 private:
     QByteArray mType;

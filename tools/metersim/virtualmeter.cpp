@@ -44,6 +44,10 @@ QString VirtualMeter::load() {
     ParamTable::Result loaded = ParamTable::load(ParamTable::pathOf(folder, mOptions.type));
     if (!loaded.table)
         return loaded.error;
+    if (!mOptions.identifier.isEmpty())
+        loaded.table->replaceValues("IDPAS", {mOptions.identifier});
+    if (!mOptions.serialNumber.isEmpty())
+        loaded.table->replaceValues("SNUMB", {mOptions.serialNumber});
     if (loaded.table->type() == CollectorType) {
         auto collector = std::make_unique<SimulatedCollector>(std::move(*loaded.table), folder, 0);
         mCollector = collector.get();

@@ -23,6 +23,10 @@ struct VirtualMeterOptions {
     bool pacedInput = false;
     QString link;      // a symbolic link kept to the device path (see VirtualMeter::start)
     QString stateFile; // values and clock kept between runs
+    // The device identifier (IDPAS) and serial number (SNUMB) instead of the table's; empty: the
+    // table's.
+    QByteArray identifier;
+    QByteArray serialNumber;
     bool clockFromSystem = false; // start the clock at the computer's time
     MeterConfig config;
     FrameLog::Sink logSink; // called on the meter's own thread for every log entry

@@ -1,6 +1,5 @@
 // The command line's options: the program's stored settings as defaults, and usage errors.
 #include "clioptions.h"
-#include "parallelrun.h"
 
 #include "common/settingskeys.h"
 #include "common/settingsstore.h"
@@ -230,23 +229,5 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "GenericWithSumBcc", {}, {"--generic", "--check", "bcc"}, LineTiming(), Bcc, false}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(CliParallel, EachProcessGetsTheRunsArgumentsWithItsOwnPort) {
-    QTemporaryDir folder;
-    const ParsedCommandLine parsed =
-        parseCommandLine({"velkora-cli", "read", "--port", "/dev/pts/1", "--json", "-port",
-                          "/dev/pts/2", "--parallel=2", "--out-dir", "out"},
-                         SettingsStore(folder.path()));
-    ASSERT_TRUE(parsed.options.has_value()) << parsed.error.message.toStdString();
-    EXPECT_EQ(parsed.options->parallel, 2);
-    EXPECT_EQ(parallelrun::argumentsFor(*parsed.options, "/dev/pts/2"),
-              (QStringList{"velkora-cli", "--one-of-several", "--port", "/dev/pts/2", "read",
-                           "--json", "--out-dir", "out"}));
-    const ParsedCommandLine child = parseCommandLine(
-        parallelrun::argumentsFor(*parsed.options, "/dev/pts/2"), SettingsStore(folder.path()));
-    ASSERT_TRUE(child.options.has_value());
-    EXPECT_TRUE(child.options->severalMeters());
-    EXPECT_EQ(child.options->ports, QStringList{"/dev/pts/2"});
-}
 
 } // namespace

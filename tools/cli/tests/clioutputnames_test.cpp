@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct NameCase {
@@ -52,6 +55,24 @@ TEST(OutputNamesTest, LongIdentifiersDifferingAtTheEndStayApart) {
     EXPECT_LE(a.size(), 64);
     EXPECT_LE(OutputNames::forMeter("dir/buffer.buf", a).toUtf8().size(), 255 - 30);
     EXPECT_EQ(names.claim(kLong + "A", {}, "p"), a + "-2");
+}
+
+// Meters written on threads of their own, started last port first: the names still follow the
+// ports, and a meter that claims no name lets the next one go on.
+TEST(OutputNamesTest, ClaimsInTurnFollowThePorts) {
+    OutputNames names;
+    std::vector<QString> claimed(4);
+    std::vector<std::thread> meters;
+    for (int k = 3; k >= 0; --k)
+        meters.emplace_back([&, k] {
+            if (k == 2)
+                names.passTurn(k);
+            else
+                claimed[size_t(k)] = names.claimInTurn(k, "41000123", {}, "p");
+        });
+    for (std::thread &meter : meters)
+        meter.join();
+    EXPECT_EQ(claimed, (std::vector<QString>{"41000123", "41000123-2", {}, "41000123-3"}));
 }
 
 } // namespace

@@ -35,13 +35,28 @@ const OptionsCase optionsCases[] = {
     {"NetworkLineSoftParityReplay",
      {"--tcp", "0", "--soft-parity", "--check", "xor", "--replay", "/tmp/t.txt", "--pace-host"},
      ""},
-    {"TcpWithDevice", {"--tcp", "4059", "--device", "/dev/ttyUSB0"},
+    {"TcpWithDevice",
+     {"--tcp", "4059", "--device", "/dev/ttyUSB0"},
      "--tcp takes no --device or --link"},
     {"TcpPortTooHigh", {"--tcp", "65536"}, "--tcp takes a number from 0 to 65535"},
-    {"UnknownCheckCode", {"--check", "md5"},
+    {"UnknownCheckCode",
+     {"--check", "md5"},
      "--check takes sum, crc or xor (and --crc only with crc)"},
-    {"CrcAgainstCheck", {"--crc", "--check", "xor"},
+    {"CrcAgainstCheck",
+     {"--crc", "--check", "xor"},
      "--check takes sum, crc or xor (and --crc only with crc)"},
+    {"FleetOnTcp", {"--count", "256", "--tcp", "4000", "--same-id", "--pace"}, ""},
+    {"FleetOfNone", {"--count", "0"}, "--count takes a number from 1 to 256"},
+    {"FleetTooLarge", {"--count", "257"}, "--count takes a number from 1 to 256"},
+    {"FleetOnOneDevice",
+     {"--count", "2", "--device", "/dev/ttyUSB0"},
+     "--count takes no --device, --link, --state or --replay"},
+    {"FleetWithOneStateFile",
+     {"--count", "2", "--state", "/tmp/s"},
+     "--count takes no --device, --link, --state or --replay"},
+    {"FleetBeyondTheLastPort",
+     {"--count", "3", "--tcp", "65534"},
+     "--tcp PORT with --count N: PORT + N - 1 must stay below 65536"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, Options, ::testing::ValuesIn(optionsCases),
@@ -84,11 +99,11 @@ TEST_P(CheckCodeChoice, FollowsTypeAndOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, CheckCodeChoice,
-    ::testing::Values(CheckCase{"ShippedTypeSum", {}, iec::CheckCode::Bcc},
-                      CheckCase{"StandardTypeXor", {"--type", "iec-standard"}, iec::CheckCode::Xor},
-                      CheckCase{"StandardTypeCrc", {"--type", "iec-standard", "--crc"},
-                                iec::CheckCode::Crc},
-                      CheckCase{"ShippedTypeXor", {"--check", "xor"}, iec::CheckCode::Xor}),
+    ::testing::Values(
+        CheckCase{"ShippedTypeSum", {}, iec::CheckCode::Bcc},
+        CheckCase{"StandardTypeXor", {"--type", "iec-standard"}, iec::CheckCode::Xor},
+        CheckCase{"StandardTypeCrc", {"--type", "iec-standard", "--crc"}, iec::CheckCode::Crc},
+        CheckCase{"ShippedTypeXor", {"--check", "xor"}, iec::CheckCode::Xor}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // kept between runs.
 #include "linkhost.h"
 
+#include "metersim/meterfleet.h"
 #include "metersim/virtualmeter.h"
 
 #include <QDir>
@@ -141,6 +142,42 @@ TEST(VirtualMeter, AnswerLargerThanTheLineBufferArrivesWhole) {
     for (const FrameLog::Entry &entry : meter.frames())
         EXPECT_NE(entry.direction, FrameLog::Direction::Skipped) << entry.note.toStdString();
     PortDestroy();
+}
+
+// A fleet of three: each meter answers a sign-on with its own identifier and reads out its own
+// serial number; the identifier of another meter of the fleet gets no answer.
+TEST(MeterFleet, EachMeterHasItsOwnIdentifierAndSerialNumber) {
+    MeterFleet fleet(VirtualMeterOptions(), 3);
+    const QStringList devices = fleet.start();
+    ASSERT_EQ(devices.size(), 3) << fleet.error().toStdString();
+    EXPECT_EQ(fleet.identifier(0), "41000123");
+    EXPECT_EQ(fleet.identifier(2), "41000125");
+    EXPECT_EQ(fleet.serialNumber(2), "0123458");
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(linkhost::open(devices[k].toLocal8Bit()));
+        SetTimerInterval(300);
+        ASSERT_EQ(SendAutoDataReadOut(fleet.identifier(k), MlTrue16), MlTrue32);
+        const HostEvent *end = linkhost::waitForEnd();
+        ASSERT_TRUE(end);
+        ASSERT_EQ(end->code, EvFinished);
+        EXPECT_TRUE(end->first.contains("SNUMB(" + fleet.serialNumber(k) + ")"))
+            << end->first.join(' ').toStdString();
+        linkhost::events().clear();
+        ASSERT_EQ(SendAutoDataReadOut(fleet.identifier((k + 1) % 3), MlTrue16), MlTrue32);
+        end = linkhost::waitForEnd();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->code, EvNoAnswer);
+        PortDestroy();
+    }
+}
+
+TEST(MeterFleet, CountsUpKeepingTheWidth) {
+    EXPECT_EQ(MeterFleet::countedUp("41000123", 0), "41000123");
+    EXPECT_EQ(MeterFleet::countedUp("0123456", 1), "0123457");
+    EXPECT_EQ(MeterFleet::countedUp("0999", 1), "1000");
+    EXPECT_EQ(MeterFleet::countedUp("99", 1), "100");
+    EXPECT_EQ(MeterFleet::countedUp("SN-07", 5), "SN-12");
+    EXPECT_EQ(MeterFleet::countedUp("ABC", 2), "ABC-2");
 }
 
 } // namespace

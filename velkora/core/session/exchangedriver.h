@@ -2,20 +2,33 @@
 
 #include "meterlink/iecframe.h"
 #include "meterlink/linetiming.h"
+#include "velkora/core/session/hostdispatch.h"
 
 #include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+struct MlLink;
+
 // The program's one wrapper of the meter link driver's exports (meterlink/meterlink.h). Each call
 // is the export of the same name with its result as a plain boolean; tests override the calls
 // they want to observe or refuse. Every later outcome arrives as a host event.
+//
+// Made without a handler it drives the driver's default link (the flat exports), whose events
+// reach the program's DDEDataProc (hostdispatch). Made with one it drives a link of its own
+// (LinkCreate at portCreate), whose events go to that handler alone, so that several lines run in
+// one process; such a wrapper belongs to the thread that calls portCreate.
 class ExchangeDriver {
 public:
+    ExchangeDriver() = default;
+    explicit ExchangeDriver(hostdispatch::Handler ownLinkEvents);
     virtual ~ExchangeDriver();
+    ExchangeDriver(const ExchangeDriver &) = delete;
+    ExchangeDriver &operator=(const ExchangeDriver &) = delete;
 
-    // PortCreate bound to this program ("VELKORA.exe"); false when no driver object was made.
+    // PortCreate bound to this program ("VELKORA.exe"), or the wrapper's own link; false when no
+    // driver object was made.
     virtual bool portCreate();
     virtual void portDestroy();
 
@@ -59,5 +72,11 @@ public:
     virtual quint8 setModemMode(quint8 on);
 
 private:
+    static void linkEvent(void *user, std::int32_t code, std::int32_t value, QByteArray &text,
+                          QStringList *first, QStringList *second);
+
     iec::CheckCode mConfiguredCheck = iec::CheckCode::Bcc;
+    hostdispatch::Handler mOwnLinkEvents;
+    bool mOwn = false;
+    MlLink *mLink = nullptr;
 };

@@ -15,18 +15,23 @@ METERLINK_HOST_EXPORT void DDEDataProc(std::int32_t code, std::int32_t value, QB
                                        QStringList *first, QStringList *second) {
     // A copy: the handler may end the exchange and replace itself while it runs.
     const hostdispatch::Handler handler = currentHandler();
-    if (!handler)
-        return;
-    HostEvent event{code, value, text, first ? *first : QStringList(),
-                    second ? *second : QStringList()};
-    handler(event);
-    text = event.text;
+    hostdispatch::deliver(handler, code, value, text, first, second);
 }
 
 namespace hostdispatch {
 
 void setHandler(Handler handler) {
     currentHandler() = std::move(handler);
+}
+
+void deliver(const Handler &handler, int code, int value, QByteArray &text,
+             const QStringList *first, const QStringList *second) {
+    if (!handler)
+        return;
+    HostEvent event{code, value, text, first ? *first : QStringList(),
+                    second ? *second : QStringList()};
+    handler(event);
+    text = event.text;
 }
 
 } // namespace hostdispatch

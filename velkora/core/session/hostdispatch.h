@@ -25,4 +25,9 @@ using Handler = std::function<void(HostEvent &)>;
 // The handler that receives the events from now on; an empty one drops them.
 void setHandler(Handler handler);
 
+// Hands one driver event to `handler` as a HostEvent and writes back the text it changed: the one
+// conversion of both the program's DDEDataProc and a link's own callback.
+void deliver(const Handler &handler, int code, int value, QByteArray &text,
+             const QStringList *first, const QStringList *second);
+
 } // namespace hostdispatch
