@@ -24,7 +24,7 @@ SessionEngine::~SessionEngine() {
 // ---------------------------------------------------------------- events
 
 void SessionEngine::raise(int code, int value, const QByteArray &text, QStringList *first,
-                     QStringList *second) {
+                          QStringList *second) {
     QByteArray copy = text;
     if (code == EvProtocolError)
         mLastError = value;
@@ -186,6 +186,11 @@ void SessionEngine::waitReaction() {
         mClock.sleep(1);
 }
 
+bool SessionEngine::refuses(QByteArrayView text, frametext::Grammar grammar) {
+    mRefusal = frametext::check(text, grammar);
+    return bool(mRefusal);
+}
+
 bool SessionEngine::sendExpectingAnswer(FrameKind kind, const QByteArray &frame, int newSpeed) {
     mFrameKind = kind;
     if (writeFrame(frame) != frame.size())
@@ -205,6 +210,8 @@ bool SessionEngine::sendExpectingAnswer(FrameKind kind, const QByteArray &frame,
     mLastSent = frame;
     mEchoPending = true;
     raise(EvFrameSent, 0, frame);
+    mFrameSentAt = mClock.now();
+    mFrameBytes = 0;
     mClock.startAnswerTimer(mTimerInterval);
     return true;
 }
@@ -221,6 +228,8 @@ bool SessionEngine::sendSignOn(const QByteArray &address) {
 }
 
 bool SessionEngine::sendRequest(const QByteArray &address) {
+    if (refuses(address, frametext::Grammar::Address))
+        return false;
     return sendSignOn(address);
 }
 
@@ -254,8 +263,12 @@ bool SessionEngine::sendBreak() {
 }
 
 bool SessionEngine::sendPassword(const QByteArray &password) {
-    if (mMode == Mode::Idle)
+    if (mMode == Mode::Idle || refuses(password, frametext::Grammar::Password))
         return false;
+    return sendPasswordFrame(password);
+}
+
+bool SessionEngine::sendPasswordFrame(const QByteArray &password) {
     QByteArray frame;
     frame.append(iec::SOH).append("P1").append(iec::STX);
     frame.append('(').append(password).append(')').append(iec::ETX);
@@ -263,7 +276,7 @@ bool SessionEngine::sendPassword(const QByteArray &password) {
 }
 
 bool SessionEngine::sendReadCommand(const QByteArray &dataSet) {
-    if (mMode == Mode::Idle)
+    if (mMode == Mode::Idle || refuses(dataSet, frametext::Grammar::DataSet))
         return false;
     QByteArray frame;
     frame.append(iec::SOH).append("R1").append(iec::STX).append(dataSet).append(iec::ETX);
@@ -272,7 +285,7 @@ bool SessionEngine::sendReadCommand(const QByteArray &dataSet) {
 }
 
 bool SessionEngine::sendWriteCommand(const QByteArray &dataSet) {
-    if (mMode == Mode::Idle)
+    if (mMode == Mode::Idle || refuses(dataSet, frametext::Grammar::DataSet))
         return false;
     QByteArray frame;
     frame.append(iec::SOH).append("W1").append(iec::STX).append(dataSet).append(iec::ETX);
@@ -281,6 +294,8 @@ bool SessionEngine::sendWriteCommand(const QByteArray &dataSet) {
 }
 
 bool SessionEngine::sendCommand(const QByteArray &text, bool addCheck) {
+    if (refuses(text, frametext::Grammar::Raw))
+        return false;
     // A quick read frame begins with a sign-on.
     if (text.startsWith("/?"))
         mPort.discardInput();
@@ -325,20 +340,29 @@ bool SessionEngine::sendRequestAt(qsizetype index) {
 }
 
 bool SessionEngine::sendListPassword() {
-    return continued(sendPassword(mPassword));
+    // Judged when the sequence began, or when the host gave it.
+    return continued(sendPasswordFrame(mPassword));
 }
 
 // ---------------------------------------------------------------- sequences
 
-bool SessionEngine::beginSequence(Mode mode, const QByteArray &address, const QStringList *requests) {
+bool SessionEngine::beginSequence(Mode mode, const QByteArray &address, const QStringList *requests,
+                                  const QByteArray &password) {
+    // Every text of the sequence is judged before its first frame: a refusal found halfway
+    // would leave the meter with part of a write.
+    if (refuses(address, frametext::Grammar::Address) ||
+        refuses(password, frametext::Grammar::Password))
+        return false;
+    const frametext::Grammar grammar =
+        mode == Mode::CollectorWrite ? frametext::Grammar::BlockLine : frametext::Grammar::DataSet;
     QList<QByteArray> encoded;
     if (requests) {
         for (const QString &request : *requests) {
             // A request the meter's code page cannot carry is refused before anything is sent.
-            const auto bytes = cp1251::encode(request);
-            if (!bytes)
+            mRefusal = frametext::check(request, grammar);
+            if (mRefusal)
                 return false;
-            encoded.append(*bytes);
+            encoded.append(cp1251::encodeOrReplace(request));
         }
     }
     mMode = mode;
@@ -362,10 +386,10 @@ bool SessionEngine::startReadout(const QByteArray &address, bool changeSpeed) {
 }
 
 bool SessionEngine::startListRead(const QStringList &requests, const QByteArray &address,
-                             const QByteArray &password) {
+                                  const QByteArray &password) {
     if (requests.isEmpty())
         return false;
-    if (!beginSequence(Mode::ListRead, address, &requests))
+    if (!beginSequence(Mode::ListRead, address, &requests, password))
         return false;
     mPassword = password;
     mAskPassword = false;
@@ -373,11 +397,11 @@ bool SessionEngine::startListRead(const QStringList &requests, const QByteArray 
 }
 
 bool SessionEngine::startListWrite(const QStringList &requests, const QByteArray &address,
-                              const QByteArray &password, bool askPassword, bool changeSpeed) {
+                                   const QByteArray &password, bool askPassword, bool changeSpeed) {
     if (requests.isEmpty())
         return false;
     mSpeedChange = changeSpeed;
-    if (!beginSequence(Mode::ListWrite, address, &requests))
+    if (!beginSequence(Mode::ListWrite, address, &requests, password))
         return false;
     mPassword = password;
     mAskPassword = askPassword;

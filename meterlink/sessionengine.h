@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/frametext.h"
 #include "meterlink/iecframe.h"
+#include "meterlink/linetiming.h"
 #include "meterlink/linkclock.h"
 #include "meterlink/linkport.h"
-#include "meterlink/linetiming.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -97,6 +98,9 @@ public:
     void setModemMode(bool on) { mModemMode = on; }
 
     // --- single frames; true when the whole frame was written ---
+    // Every text is judged by frametext before anything is written: a request, value, password,
+    // address, block line or raw frame that would break its frame on a 7-bit line is refused
+    // (false, nothing sent, lastRefusal() says why).
     bool sendRequest(const QByteArray &address);
     bool sendOptionSelect(FrameKind kind, int index, bool changeSpeed);
     bool sendBreak();
@@ -127,6 +131,8 @@ public:
     int currentSpeed() const { return mCurrentSpeed; }
     int portSpeed() const { return mPortSpeed; }
     int lastErrorCode() const { return mLastError; }
+    // Why the last call was refused for its text (kind None when it was not).
+    const frametext::Fault &lastRefusal() const { return mRefusal; }
 
     // --- fed by the port and the clock ---
     void PortData(int count) override;
@@ -158,6 +164,7 @@ private:
     bool sendDataBlock();
     bool sendRequestAt(qsizetype index);
     bool sendListPassword();
+    bool sendPasswordFrame(const QByteArray &password);
     bool continued(bool sent);
     void setPortSpeedIndex(int index);
     void setRtsIdle();
@@ -186,8 +193,12 @@ private:
                bool eventFirst = false);
     void addFailure(const QString &reason);
     bool hasCurrentRequest() const;
-    bool beginSequence(Mode mode, const QByteArray &address, const QStringList *requests);
+    bool beginSequence(Mode mode, const QByteArray &address, const QStringList *requests,
+                       const QByteArray &password = {});
+    bool refuses(QByteArrayView text, frametext::Grammar grammar);
     void resumeWaiting();
+    void waitForMore();
+    qint64 answerDeadline() const;
 
     LinkPort &mPort;
     LinkClock &mClock;
@@ -205,6 +216,9 @@ private:
     int mTimerInterval = 3000;
     bool mModemMode = false;
     qint64 mLastReceive = 0;
+    // The frame awaited: when the frame it answers was sent, and the bytes received since.
+    qint64 mFrameSentAt = 0;
+    qint64 mFrameBytes = 0;
 
     Mode mMode = Mode::Idle;
     FrameKind mFrameKind = FrameKind::None;
@@ -226,6 +240,7 @@ private:
     QStringList mAnswers;
     QStringList mFailures;
     int mLastError = 0;
+    frametext::Fault mRefusal;
 
     QList<Notification> mQueue;
     bool mInPasswordEvent = false;

@@ -4,6 +4,7 @@
 
 #include "common/cp1251.h"
 #include "meterlink/meterlink.h"
+#include "meterlink/speedtable.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void SessionEngine::PortData(int count) {
         return;
     }
     mReceive.append(chunk);
+    mFrameBytes += chunk.size();
     if (mEchoPending) {
         // Half-duplex converters hear their own transmission: the frame just sent comes back
         // in front of the answer, possibly split over several chunks.
@@ -101,10 +103,8 @@ void SessionEngine::classify() {
         return b.size() >= 2 + check && b[b.size() - 1 - check] == iec::ETX;
     };
     Notification n;
-    if (b.isEmpty()) {
-        mClock.startAnswerTimer(mTimerInterval);
-        return;
-    }
+    if (b.isEmpty())
+        return waitForMore();
     if (b[0] == iec::ACK) {
         n = Notification::Acknowledge;
     } else if (b[0] == iec::NAK) {
@@ -120,8 +120,7 @@ void SessionEngine::classify() {
     } else if (b[0] == iec::SOH && etxBeforeCheck()) {
         n = Notification::CommandMessage;
     } else {
-        mClock.startAnswerTimer(mTimerInterval);
-        return;
+        return waitForMore();
     }
     if (n != Notification::NegativeAck)
         mNakCount = 0;
@@ -129,6 +128,21 @@ void SessionEngine::classify() {
     mAnswer = mReceive;
     mQueue.push_back(n);
     mClock.defer();
+}
+
+qint64 SessionEngine::answerDeadline() const {
+    // Each received byte earns the time it takes on the line, 10 bits a character (start, 7 data,
+    // parity, stop): an answer may take the answer timer plus its own length at the line speed,
+    // however its bytes are spread. A peer that trickles bytes cannot keep the exchange alive.
+    const qint64 baud = speedtable::baudOf(mPortSpeed);
+    return mFrameSentAt + mTimerInterval + (mFrameBytes * 10 * 1000 + baud - 1) / baud;
+}
+
+void SessionEngine::waitForMore() {
+    const qint64 left = answerDeadline() - mClock.now();
+    if (left <= 0)
+        return answerTimerExpired();
+    mClock.startAnswerTimer(int(qMin<qint64>(left, mTimerInterval)));
 }
 
 void SessionEngine::runDeferred() {
@@ -166,7 +180,7 @@ void SessionEngine::resumeWaiting() {
     // exchange with event 520 when it does not.
     mReceive.clear();
     mIdle = false;
-    mClock.startAnswerTimer(mTimerInterval);
+    waitForMore();
 }
 
 void SessionEngine::onSignOnAnswer() {
@@ -296,6 +310,7 @@ void SessionEngine::askHostForPassword() {
     mMode = Mode::PasswordWait;
     mClock.startAnswerTimer(mTimerInterval);
     mInPasswordEvent = true;
+    const QByteArray asked = operand;
     raiseAndReadBack(EvAskPassword, operand);
     mInPasswordEvent = false;
     if (mMode != Mode::PasswordWait) {
@@ -304,7 +319,11 @@ void SessionEngine::askHostForPassword() {
         return;
     }
     mAnswer = operand;
-    if (operand == kRefused || !mClock.answerTimerActive())
+    // A password the frame cannot carry is a password refused: nothing goes to the meter. The
+    // operand handed back unchanged is the meter's own "(...)" and is sent as it came.
+    const frametext::Grammar grammar =
+        operand == asked ? frametext::Grammar::DataSet : frametext::Grammar::Password;
+    if (operand == kRefused || refuses(operand, grammar) || !mClock.answerTimerActive())
         return answerTimerExpired();
     mClock.stopAnswerTimer();
     mPassword = operand;

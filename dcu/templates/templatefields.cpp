@@ -1,6 +1,6 @@
 #include "dcu/templates/templatefields.h"
 
-#include "common/linetext.h"
+#include "common/frametext.h"
 #include "common/metertypename.h"
 #include "dcu/templates/dcumessages.h"
 
@@ -15,12 +15,12 @@ bool isBlockAddress(QStringView address) {
 }
 
 std::optional<QString> controlProblem(QStringView text) {
-    const qsizetype at = linetext::firstControl(text);
-    if (at < 0)
+    const frametext::Fault fault = frametext::check(text, frametext::Grammar::Plain);
+    if (!fault)
         return std::nullopt;
     return QStringLiteral("недопустимый знак с кодом 0x%1 в позиции %2")
-        .arg(text[at].unicode(), 2, 16, QLatin1Char('0'))
-        .arg(at + 1);
+        .arg(text[fault.position].unicode(), 2, 16, QLatin1Char('0'))
+        .arg(fault.position + 1);
 }
 
 std::optional<QString> lengthProblem(QStringView text, qsizetype limit) {
