@@ -199,6 +199,8 @@ private:
     void resumeWaiting();
     void waitForMore();
     qint64 answerDeadline() const;
+    // What a received byte adds to its answer's deadline, in bit times at the line speed.
+    static constexpr qint64 kDeadlineBitsPerByte = 20;
 
     LinkPort &mPort;
     LinkClock &mClock;

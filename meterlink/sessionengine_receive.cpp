@@ -131,11 +131,14 @@ void SessionEngine::classify() {
 }
 
 qint64 SessionEngine::answerDeadline() const {
-    // Each received byte earns the time it takes on the line, 10 bits a character (start, 7 data,
-    // parity, stop): an answer may take the answer timer plus its own length at the line speed,
-    // however its bytes are spread. A peer that trickles bytes cannot keep the exchange alive.
+    // Each received byte earns twice its time on the line (10 bits a character: start, 7 data,
+    // parity, stop): an answer may take the answer timer plus twice its own length at the line
+    // speed, however its bytes are spread. Real meters pause between the lines of a long readout
+    // while they compute them, so the line time alone would cut their answers; a peer that
+    // trickles bytes still cannot keep the exchange alive.
     const qint64 baud = speedtable::baudOf(mPortSpeed);
-    return mFrameSentAt + mTimerInterval + (mFrameBytes * 10 * 1000 + baud - 1) / baud;
+    const qint64 bits = mFrameBytes * kDeadlineBitsPerByte;
+    return mFrameSentAt + mTimerInterval + (bits * 1000 + baud - 1) / baud;
 }
 
 void SessionEngine::waitForMore() {

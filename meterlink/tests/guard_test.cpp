@@ -212,8 +212,8 @@ TEST(EngineDeadline, TricklingPeerEndsWithinTheAnswerTimerPlusItsBytesTime) {
         ++bytes;
     }
     ASSERT_EQ(lastEvent(r), "E520 0");
-    // 3000 ms answer timer, and 10 bits a character at 300 baud for each byte received.
-    EXPECT_LE(r.clock.now() - sent, 3000 + (bytes * 10 * 1000 + 299) / 300);
+    // 3000 ms answer timer, and twice a character's 10 bits at 300 baud for each byte received.
+    EXPECT_LE(r.clock.now() - sent, 3000 + (bytes * 20 * 1000 + 299) / 300);
     EXPECT_LE(bytes, 2);
 }
 
@@ -231,6 +231,26 @@ TEST(EngineDeadline, AnswerArrivingAtLineSpeedIsNotCut) {
     for (qsizetype at = 0; at < answer.size(); at += 10) {
         r.advance(334);
         r.meter(answer.mid(at, 10));
+    }
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_EQ(r.log.back().rfind("E410", 0), 0u) << r.log.back();
+}
+
+TEST(EngineDeadline, ReadoutWithPausesBetweenItsLinesIsNotCut) {
+    EngineRig r;
+    ASSERT_TRUE(r.engine.startReadout("", false));
+    r.advance(500);
+    r.meter("/ABC0XYZ\r\n");
+    r.log.clear();
+    // 3000 bytes at 300 baud, one line of 14 bytes at a time with a 400 ms pause after each, as
+    // a meter computing its lines: the pauses add up to far more than the answer timer.
+    QByteArray body;
+    while (body.size() < 3000)
+        body += "1.8.0(123.4)\r\n";
+    const QByteArray answer = r.checked("\x02" + body + "!\r\n\x03");
+    for (qsizetype at = 0; at < answer.size(); at += 14) {
+        r.advance(467 + 400);
+        r.meter(answer.mid(at, 14));
     }
     ASSERT_FALSE(r.log.empty());
     EXPECT_EQ(r.log.back().rfind("E410", 0), 0u) << r.log.back();

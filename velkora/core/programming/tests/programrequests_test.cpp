@@ -91,10 +91,14 @@ const BadFileCase kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BadProgramFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProgramRequestsTest, MissingFileIsNoProgramFile) {
-    const auto result = requests(mHome.file("absent.sav"));
+TEST_F(ProgramRequestsTest, MissingFileSaysWhichFileAndWhy) {
+    const QString path = mHome.file("absent.sav");
+    const auto result = requests(path);
     ASSERT_TRUE(std::holds_alternative<ProgramRequestsError>(result));
-    EXPECT_EQ(std::get<ProgramRequestsError>(result).message, kNoProgramFile);
+    const QString message = std::get<ProgramRequestsError>(result).message;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ERR520"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("файл не найден"))) << message.toStdString();
 }
 
 } // namespace
