@@ -15,9 +15,10 @@ struct HostEvent {
     QStringList second;
 };
 
-// The program as the driver's host. The program exports DDEDataProc (defined with this
-// dispatch), which hands every event to the handler set here; whichever front end runs (the
-// window program, the command line, a test) sets its exchange session's handler.
+// The program as the host of the driver's default link. The program exports DDEDataProc (defined
+// with this dispatch), which hands every event to the handler set here; the window program (or a
+// test) sets its exchange session's handler. The command line gives each line a link of its own
+// (ExchangeDriver with a handler), whose events never pass through here.
 namespace hostdispatch {
 
 using Handler = std::function<void(HostEvent &)>;
