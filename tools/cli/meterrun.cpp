@@ -20,6 +20,7 @@
 #include "writeoutput.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -69,7 +70,10 @@ MeterSummary MeterRun::run(const QString &port) {
         trace.note(QStringLiteral("velkora-cli ") + port);
         observers.append(&trace);
     }
-    WriteFollower follower(mOptions.requests);
+    // The clock lines take the computer's clock now, right before the sign-on.
+    mRequests =
+        programwrite::withClock(mOptions.requests, mOptions.clock, QDateTime::currentDateTime());
+    WriteFollower follower(mRequests);
     if (mOptions.writes())
         observers.append(&follower);
     IdentificationObserver identification;
@@ -122,7 +126,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
     case CliCommand::Write:
     case CliCommand::Program:
         progress.step(exchangemessages::kActionProgramming);
-        return link.write(mOptions.requests, mOptions.password);
+        return link.write(ProgramWrite{mRequests, mOptions.programType, {}, {}}, mOptions.password);
     case CliCommand::Info: {
         progress.step(QStringLiteral("Информация о счетчике..."));
         progress.setSession(true);
@@ -232,12 +236,11 @@ void MeterRun::writeInfo(const ExchangeResult &result) {
 
 void MeterRun::writeWrite(const ExchangeResult &result) {
     claimName({});
-    if (mOptions.command == CliCommand::Program && result.meterType != mOptions.programType)
-        console::printError(mSummary.port,
-                            QStringLiteral("the program file is for ") + mOptions.programType +
-                                QStringLiteral(", the meter answered as ") + result.meterType);
+    if (const QStringList clock = programwrite::clockLines(mRequests, mOptions.clock);
+        !clock.isEmpty())
+        console::printError(mSummary.port, programwrite::clockNote(clock));
     const WriteOutput write =
-        outputWrite(WriteOutput::of(mOptions.requests, result.failures), result.meterType);
+        outputWrite(WriteOutput::of(mRequests, result.failures), result.meterType);
     if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +

@@ -58,4 +58,5 @@ private:
     ReportWriter &mReports;
     OutputNames &mNames;
     MeterSummary mSummary;
+    QStringList mRequests; // write, program: the lines as written (the clock read at the start)
 };
