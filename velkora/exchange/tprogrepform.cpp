@@ -33,8 +33,9 @@ TProgRepForm::TProgRepForm(int sent, const QStringList &failures, QWidget *paren
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       mFailures(int(failures.size())), mTitle(new QLabel(this)),
       mOk(countLabel("OkParLabel", sent - int(failures.size()), this)),
-      mCancel(countLabel("CancelParLabel", int(failures.size()), this)), mNotes(new QLabel(this)),
-      mDetails(new QPushButton(QStringLiteral("Подробно"), this)),
+      mCancel(countLabel("CancelParLabel", int(failures.size()), this)),
+      mCancelCaption(new QLabel(QStringLiteral("Игнорировано параметров:"), this)),
+      mNotes(new QLabel(this)), mDetails(new QPushButton(QStringLiteral("Подробно"), this)),
       mErrorList(new QTableWidget(int(failures.size()), 2, this)) {
     setObjectName(QStringLiteral("ProgRepForm"));
     setWindowTitle(QStringLiteral("Программирование завершено"));
@@ -77,7 +78,8 @@ TProgRepForm::TProgRepForm(int sent, const QStringList &failures, QWidget *paren
     grid->addWidget(new QLabel(QStringLiteral("Принято параметров:"), this), 1, 0);
     grid->addWidget(mOk, 1, 1);
     grid->addWidget(ok, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Игнорировано параметров:"), this), 2, 0);
+    mCancelCaption->setObjectName(QStringLiteral("CancelParCaption"));
+    grid->addWidget(mCancelCaption, 2, 0);
     grid->addWidget(mCancel, 2, 1);
     grid->addWidget(mDetails, 2, 2);
     grid->addWidget(mNotes, 3, 0, 1, 3);
@@ -95,10 +97,13 @@ void TProgRepForm::setOutcome(Outcome outcome) {
                                        : QStringLiteral("Программирование завершено с ошибками!"));
         break;
     case Outcome::Interrupted:
+        // Refused or never sent: none of them is in the meter.
+        mCancelCaption->setText(QStringLiteral("Не записано параметров:"));
         mTitle->setText(QStringLiteral("Программирование прервано! Записано не все."));
         setWindowTitle(QStringLiteral("Программирование прервано"));
         break;
     case Outcome::Cancelled:
+        mCancelCaption->setText(QStringLiteral("Не записано параметров:"));
         mTitle->setText(QStringLiteral("Программирование отменено! Записано не все."));
         setWindowTitle(QStringLiteral("Программирование отменено"));
         break;

@@ -45,6 +45,7 @@ private:
     QLabel *mTitle;
     QLabel *mOk;
     QLabel *mCancel;
+    QLabel *mCancelCaption;
     QLabel *mNotes;
     QPushButton *mDetails;
     QTableWidget *mErrorList;

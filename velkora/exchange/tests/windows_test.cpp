@@ -136,6 +136,11 @@ TEST(ProgRepForm, HeadlineFollowsTheOutcome) {
         TProgRepForm form(2, c.failures);
         form.setOutcome(c.outcome);
         EXPECT_EQ(form.headline(), c.headline);
+        // What did not go in is not "ignored" when the write broke off.
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("CancelParCaption"))->text(),
+                  c.outcome == TProgRepForm::Outcome::Completed
+                      ? QStringLiteral("Игнорировано параметров:")
+                      : QStringLiteral("Не записано параметров:"));
     }
 }
 
