@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -358,6 +360,23 @@ TEST_F(ProgramWindows_, ProgramFileWithATickedBoxWithoutValuesOpensNoWindow) {
     EXPECT_TRUE(message.startsWith("ERR520")) << message.toStdString();
     EXPECT_TRUE(message.contains("(SPEED)")) << message.toStdString();
     EXPECT_EQ(childCount(), 0);
+}
+
+// The save dialog starts from a name: the meter type and today's date.
+TEST_F(ProgramWindows_, SaveDialogOffersAName) {
+    startMain();
+    TProgramForm *form = openNew("kx410v6_3");
+    ASSERT_NE(form, nullptr);
+    QString offered;
+    onModal([&offered](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit"))
+            offered = name->text();
+        dialog->reject();
+    });
+    menuItem(*form, "SaveEditProgram")->trigger();
+    EXPECT_EQ(offered, "kx410v6_3-" + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
 }
 
 } // namespace
