@@ -246,4 +246,10 @@ QString format(const QDateTime &moment, QStringView pattern) {
     return Writer(moment, pattern).run();
 }
 
+QString meterDate(QDate date) {
+    const int weekDay = date.dayOfWeek() % 7;
+    return QString::number(weekDay).rightJustified(2, u'0') + u'.' +
+           format(QDateTime(date, QTime(0, 0)), u"dd.mm.yy");
+}
+
 } // namespace rudatetime

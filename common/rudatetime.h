@@ -35,4 +35,8 @@ std::optional<QTime> parseTime(QStringView text);
 //   '..' ".."    literal text; every other character stands for itself
 QString format(const QDateTime &moment, QStringView pattern);
 
+// A date as a meter's calendar takes it: the day of the week as two digits (00 Sunday, 01 Monday
+// … 06 Saturday), '.', and the date "dd.mm.yy" ("03.24.12.25" for Wednesday 24 December 2025).
+QString meterDate(QDate date);
+
 } // namespace rudatetime

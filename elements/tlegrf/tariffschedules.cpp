@@ -52,7 +52,7 @@ std::optional<std::pair<QString, int>> pointOf(const QString &value, const Forma
 
 std::vector<TariffSchedule> cleared(int count, int points) {
     return std::vector<TariffSchedule>(
-        std::max(0, count), {true, repeated(u"00:00"_s, points), repeated(u"0"_s, points)});
+        std::max(0, count), {false, repeated(u"00:00"_s, points), repeated(u"0"_s, points)});
 }
 
 QStringList rowsOf(const QString &text, int rows, const QString &empty) {
@@ -88,10 +88,10 @@ QString schedulePrefix(const QString &prefix, int number) {
 }
 
 Lines linesOf(const std::vector<TariffSchedule> &schedules, const Format &format,
-              const QString &prefix, const QString &suffix, bool everySchedule) {
+              const QString &prefix, const QString &suffix) {
     Lines result;
     for (std::size_t s = 0; s < schedules.size(); ++s) {
-        if (!schedules[s].send && !everySchedule)
+        if (!schedules[s].send)
             continue;
         const QString head = schedulePrefix(prefix, int(s) + 1);
         const QStringList times = rowsOf(schedules[s].times, format.points, u"00:00"_s);
@@ -113,26 +113,45 @@ Lines linesOf(const std::vector<TariffSchedule> &schedules, const Format &format
     return result;
 }
 
-Parsed parse(const QStringList &values, const Format &format, int count) {
-    if (values.isEmpty())
-        return {cleared(count, format.points), std::nullopt};
-    if (values.size() < qsizetype(count) * format.points)
-        return {{}, QString()};
-    Parsed result{std::vector<TariffSchedule>(std::max(0, count)), std::nullopt};
+int numberOf(QStringView address) {
+    qsizetype start = address.size();
+    while (start > 0 && address[start - 1].isDigit())
+        --start;
+    return tledigits::decimal(address.mid(start)).value_or(0);
+}
+
+Parsed parse(const QStringList &values, const QList<int> &numbers, const Format &format,
+             std::vector<TariffSchedule> schedules) {
+    const int count = int(schedules.size());
+    // The values of each schedule, in the order they came.
+    std::vector<QStringList> given(schedules.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const int number =
+            numbers.isEmpty() ? int(i / std::max(1, format.points)) + 1 : numbers.value(i);
+        if (number < 1 || number > count)
+            return {{}, u"график "_s + QString::number(number)};
+        given[number - 1].append(values[i]);
+    }
     for (int s = 0; s < count; ++s) {
+        const QStringList &points = given[s];
+        if (points.isEmpty())
+            continue;
+        if (points.size() != format.points)
+            return {
+                {},
+                u"график %1: значений %2 из %3"_s.arg(s + 1).arg(points.size()).arg(format.points)};
         QStringList times;
         QStringList codes;
-        for (int row = 0; row < format.points; ++row) {
-            const QString &value = values[qsizetype(s) * format.points + row];
+        for (const QString &value : points) {
             const auto point = pointOf(value, format);
             if (!point)
                 return {{}, value};
             times.append(point->first);
             codes.append(QString::number(point->second));
         }
-        result.schedules[s] = {true, times.join(u'@'), codes.join(u'@')};
+        schedules[s] = {true, times.join(u'@'), codes.join(u'@')};
     }
-    return result;
+    return {std::move(schedules), std::nullopt};
 }
 
 } // namespace tariffschedules

@@ -94,7 +94,14 @@ void TLEGRF::buildGrid() {
     mGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     mGrid->setHorizontalHeaderLabels({u"Время"_s, u"Тариф"_s});
     connect(mGrid, &QTableWidget::currentCellChanged, this, [this](int row) { placeEditors(row); });
-    connect(mGrid, &QTableWidget::cellClicked, this, [this](int row) { placeEditors(row); });
+    // A click on a row means its time is to be typed: the picker takes the keys at once.
+    connect(mGrid, &QTableWidget::cellClicked, this, [this](int row) {
+        placeEditors(row);
+        if (mEditRow == row && mTime->isVisible()) {
+            mTime->setFocus(Qt::MouseFocusReason);
+            mTime->setCurrentSection(QDateTimeEdit::HourSection);
+        }
+    });
 }
 
 void TLEGRF::buildEditors() {
@@ -138,6 +145,15 @@ void TLEGRF::setTarifList(const QStringList &names) {
     clearSchedules();
 }
 
+void TLEGRF::setIncTarif(int incTarif) {
+    storeGrid();
+    hideEditors();
+    mIncTarif = incTarif;
+    if (active() == 1)
+        fillTarifBox();
+    display(mShown);
+}
+
 void TLEGRF::setAddTarif(bool addTarif) {
     storeGrid();
     hideEditors();
@@ -178,7 +194,13 @@ tariffschedules::Format TLEGRF::format() const {
 }
 
 QStringList TLEGRF::tarifBoxNames() const {
-    return mTarifList.isEmpty() ? QStringList{u"нет"_s} : mTarifList;
+    if (mTarifList.isEmpty())
+        return {u"нет"_s};
+    // The number the meter gets, as reports show it ("тариф 01"), and the tariff's name.
+    QStringList names;
+    for (qsizetype code = 0; code < mTarifList.size(); ++code)
+        names.append(tledigits::padded(int(code) + mIncTarif, 2) + u' ' + mTarifList[code]);
+    return names;
 }
 
 void TLEGRF::fillTarifBox() {
@@ -212,8 +234,12 @@ void TLEGRF::storeGrid() {
     if (mShown < 0 || mShown >= int(mSchedules.size()))
         return;
     const TariffSchedule content = gridContent();
-    mSchedules[mShown].times = content.times;
-    mSchedules[mShown].codes = content.codes;
+    TariffSchedule &stored = mSchedules[mShown];
+    // A schedule the user changed goes to the meter; one only looked at does not.
+    if (content.times != stored.times || content.codes != stored.codes)
+        stored.send = true;
+    stored.times = content.times;
+    stored.codes = content.codes;
 }
 
 TariffSchedule TLEGRF::gridContent() const {
@@ -223,7 +249,8 @@ TariffSchedule TLEGRF::gridContent() const {
         const QTableWidgetItem *time = mGrid->item(row, 0);
         const QTableWidgetItem *tarif = mAddTarif ? mGrid->item(row, 1) : nullptr;
         times.append(time ? time->text() : QString());
-        codes.append(QString::number(qMax(0, mTarifList.indexOf(tarif ? tarif->text() : u""_s))));
+        codes.append(
+            QString::number(qMax(0, tarifBoxNames().indexOf(tarif ? tarif->text() : u""_s))));
     }
     return {true, times.join(u'@'), codes.join(u'@')};
 }
@@ -246,8 +273,9 @@ void TLEGRF::showContent(const TariffSchedule &content) {
 QString TLEGRF::tarifNameOf(const QString &code) const {
     if (mTarifList.isEmpty())
         return {};
+    const QStringList names = tarifBoxNames();
     const int index = tledigits::decimal(code).value_or(0);
-    return index < mTarifList.size() ? mTarifList[index] : mTarifList.first();
+    return index < names.size() ? names[index] : names.first();
 }
 
 void TLEGRF::placeEditors(int row) {
@@ -326,10 +354,11 @@ void TLEGRF::chooseSchedules() {
 }
 
 bool TLEGRF::gather(const QString &prefix, const QString &suffix, QStringList &lines, bool save) {
+    Q_UNUSED(save)
     storeGrid();
-    // A program file keeps every schedule: its values are read back by position.
+    // A program file keeps what a write would send: its schedules are read back by address.
     const tariffschedules::Lines result =
-        tariffschedules::linesOf(mSchedules, format(), prefix, suffix, save);
+        tariffschedules::linesOf(mSchedules, format(), prefix, suffix);
     if (result.badPiece) {
         tlemessages::error(this, kBadFormat + *result.badPiece);
         return false;
@@ -338,14 +367,28 @@ bool TLEGRF::gather(const QString &prefix, const QString &suffix, QStringList &l
     return true;
 }
 
+QList<int> TLEGRF::sentSchedules() const {
+    QList<int> numbers;
+    for (std::size_t s = 0; s < mSchedules.size(); ++s)
+        if (mSchedules[s].send)
+            numbers.append(int(s) + 1);
+    return numbers;
+}
+
 bool TLEGRF::take(QStringList &values) {
-    tariffschedules::Parsed parsed = tariffschedules::parse(values, format(), mProgCount);
+    storeGrid();
+    QList<int> numbers;
+    const QStringList addresses = std::exchange(mValueAddresses, {});
+    if (addresses.size() == values.size())
+        for (const QString &address : addresses)
+            numbers.append(tariffschedules::numberOf(address));
+    tariffschedules::Parsed parsed = tariffschedules::parse(values, numbers, format(), mSchedules);
     if (parsed.badValue) {
         tlemessages::error(this, kBadFormat + *parsed.badValue);
         return false;
     }
     mSchedules = std::move(parsed.schedules);
-    values.remove(0, qMin(values.size(), qsizetype(mProgCount) * mRowCnt));
+    values.clear();
     hideEditors();
     display(0);
     return true;
@@ -369,6 +412,8 @@ const TLEPropertyTable &TLEGRF::publishedProperties() const {
             tleProperty<T>(u"IncTarif"_s, P::Integer, S::Always, 0, &T::incTarif, &T::setIncTarif),
             tleProperty<T>(u"ATarifList"_s, P::String, S::Never, QString(), &T::aTarifList,
                            nullptr),
+            tleProperty<T>(u"Addresses"_s, P::List, S::Never, QStringList(), &T::valueAddresses,
+                           &T::setValueAddresses),
             cTypeProperty(),
             cModeProperty(),
             activeProperty(),

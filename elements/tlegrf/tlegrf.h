@@ -35,20 +35,31 @@ public:
     bool addTarif() const { return mAddTarif; }
     void setAddTarif(bool addTarif);
     int incTarif() const { return mIncTarif; }
-    void setIncTarif(int incTarif) { mIncTarif = incTarif; }
+    // The tariff cells show the numbers sent: they follow the new offset.
+    void setIncTarif(int incTarif);
     // 1 enables the controls and shows schedule 1; any other value disables them.
     void setActive(int active) override;
     // 0 hides every control, 1 shows them again.
     void setActSave(int actSave) override;
 
-    // GetData: the lines of the schedules to send (all schedules when `save`), appended only when
-    // every time and code can be sent; otherwise "Неверный формат параметра!\r\n" and the bad
-    // piece in an error box, nothing appended, false.
+    // GetData: the lines of the schedules to send, for the meter and for a program file alike
+    // (a schedule is sent once the user changed it in the grid, loaded it or chose it in
+    // "Выбор графиков"), appended only when every time and code can be sent; otherwise
+    // "Неверный формат параметра!\r\n" and the bad piece in an error box, nothing appended,
+    // false.
     bool gather(const QString &prefix, const QString &suffix, QStringList &lines, bool save);
-    // SetData: every schedule from the values of GRF01, GRF02, … at the front of `values`, which
-    // are taken off; true. Malformed values are refused with "Неверный формат параметра!\r\n"
-    // and the bad value: nothing changes, nothing is taken, false.
+    // SetData: the schedules of the values at the front of `values` (by the parameter addresses
+    // of `valueAddresses` when the host gave them, else GRF01, GRF02, … in order), which are
+    // taken off; true. The other schedules stay as they were. Malformed values, or a schedule
+    // given fewer or more values than its points, are refused with "Неверный формат
+    // параметра!\r\n" and the bad value: nothing changes, nothing is taken, false.
     bool take(QStringList &values);
+    // The parameter address of each value the host passes with the next SetData (the run-time
+    // property Addresses); empty: the values are in schedule order.
+    const QStringList &valueAddresses() const { return mValueAddresses; }
+    void setValueAddresses(const QStringList &addresses) { mValueAddresses = addresses; }
+    // The numbers (from 1) of the schedules that go to the meter.
+    QList<int> sentSchedules() const;
 
     // Designer name of TarifList: no value of its own.
     QString aTarifList() const { return {}; }
@@ -91,6 +102,7 @@ private:
     int mShown = 0;
     std::optional<TariffSchedule> mCopied;
     int mEditRow = -1;
+    QStringList mValueAddresses;
 
     QWidget *mPanel = nullptr;
     TLENumberBox *mNumbers = nullptr;

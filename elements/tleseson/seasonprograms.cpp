@@ -86,6 +86,7 @@ Parsed parse(const QStringList &values, int count, int rows, int columns) {
         if (const QString *error = std::get_if<QString>(&program))
             return {{}, *error};
         result.programs.push_back(std::get<SeasonProgram>(program));
+        result.programs.back().set = true;
     }
     return result;
 }

@@ -11,6 +11,7 @@
 struct SeasonProgram {
     QString date;     // start date "dd.mm"; empty: not set
     QString schedule; // one two-digit schedule number per day type, joined by '-'; empty: all 00
+    bool set = false; // the user set, cleared or loaded it: it goes to the meter
 };
 
 // The values of the meter's parameter SESON ("01-04-01-01-02-02-02-02-01": start day, month and

@@ -78,8 +78,10 @@ void TLESeson::buildPanel() {
     mClear->setGeometry(328, 40, 25, 25);
     // Typed text is the shown program's date at once, checked when the program changes.
     connect(mDate, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (SeasonProgram *program = shown())
+        if (SeasonProgram *program = shown()) {
             program->date = text;
+            program->set = true;
+        }
     });
     connect(mDateButton, &QToolButton::clicked, this, &TLESeson::openDateDialog);
     connect(mClear, &QToolButton::clicked, this, &TLESeson::clearShown);
@@ -238,12 +240,14 @@ void TLESeson::cellClicked(int row, int column) {
     if (row < 1 || column < 1)
         return;
     program->schedule = seasonprograms::withSchedule(program->schedule, mRowCnt, row - 1, column);
+    program->set = true;
     paintRows();
 }
 
 void TLESeson::clearShown() {
+    // A program cleared on purpose goes to the meter empty.
     if (SeasonProgram *program = shown())
-        *program = {};
+        *program = {{}, {}, true};
     mDate->clear();
     paintRows();
 }
@@ -251,7 +255,7 @@ void TLESeson::clearShown() {
 void TLESeson::clearAll() {
     if (!tlemessages::question(this, u"Удалить все данные?"_s))
         return;
-    mPrograms.assign(mPrograms.size(), {});
+    mPrograms.assign(mPrograms.size(), {{}, {}, true});
     display(mShown);
 }
 
@@ -266,13 +270,21 @@ void TLESeson::openDateDialog() {
     if (form.exec() != QDialog::Accepted)
         return;
     mDate->setText(form.date().toString(u"dd.MM"_s));
-    if (SeasonProgram *program = shown())
+    if (SeasonProgram *program = shown()) {
         program->date = mDate->text();
+        program->set = true;
+    }
 }
 
 bool TLESeson::gather(const QString &prefix, const QString &suffix, QStringList &lines) {
     QStringList result;
-    for (int index = 0; index < int(mPrograms.size()); ++index) {
+    // The meter takes the programs by position: those up to the last one set go, the ones after
+    // it keep what the meter holds.
+    int last = -1;
+    for (int index = 0; index < int(mPrograms.size()); ++index)
+        if (mPrograms[index].set)
+            last = index;
+    for (int index = 0; index <= last; ++index) {
         SeasonProgram &program = mPrograms[index];
         if (program.schedule.isEmpty())
             program.schedule = seasonprograms::noSchedules(mRowCnt);

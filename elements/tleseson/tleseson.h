@@ -38,8 +38,10 @@ public:
     // 0 hides every control, 1 shows them again.
     void setActSave(int actSave) override;
 
-    // GetData: one line per program; a start date that does not exist shows that program and
-    // "Неверный формат даты!\r\n" + the date (error box): nothing appended, false.
+    // GetData: one line per program from program 1 up to the last one the user set, cleared or
+    // loaded (the meter takes them by position), none when no program was; a start date that does
+    // not exist shows that program and "Неверный формат даты!\r\n" + the date (error box): nothing
+    // appended, false.
     bool gather(const QString &prefix, const QString &suffix, QStringList &lines);
     // SetData: value i is program i; the values used are taken off the list; program 1 is shown;
     // true. A malformed value is refused with its message: nothing changes, nothing is taken,

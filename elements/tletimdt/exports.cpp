@@ -1,5 +1,5 @@
-// The exports of the time/date module tletimdt. There is no SetData: a program file or the data
-// buffer leaves the element as it is.
+// The exports of the time/date module tletimdt. SetData takes a time or date that a program file
+// gives: the element then writes it instead of the computer's clock.
 #include "elements/contract/tleclassregistry.h"
 #include "elements/contract/tleexports.h"
 #include "elements/tletimdt/tletimdt.h"
@@ -30,4 +30,9 @@ bool GetData(const QString &prefix, const QString &suffix, TLEElement *element, 
              bool save) {
     auto *timeDate = qobject_cast<TLETimDt *>(element);
     return timeDate && timeDate->gatherValue(prefix, suffix, lines, save);
+}
+
+bool SetData(TLEElement *element, QStringList &values) {
+    auto *timeDate = qobject_cast<TLETimDt *>(element);
+    return timeDate && timeDate->take(values);
 }

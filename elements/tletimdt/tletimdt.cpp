@@ -164,11 +164,31 @@ std::optional<QString> TLETimDt::dateValue() {
         refuse(kBadDate);
         return std::nullopt;
     }
-    const QString written = rudatetime::format(QDateTime(*date, QTime(0, 0)), u"dd.mm.yy");
-    mEdit->setText(written);
-    // Day of the week as the meter counts it: 00 Sunday, 01 Monday ... 06 Saturday.
-    const int weekDay = date->dayOfWeek() % 7;
-    return QString::number(weekDay).rightJustified(2, u'0') + u'.' + written;
+    mEdit->setText(rudatetime::format(QDateTime(*date, QTime(0, 0)), u"dd.mm.yy"));
+    return rudatetime::meterDate(*date);
+}
+
+bool TLETimDt::take(QStringList &values) {
+    if (values.isEmpty())
+        return false;
+    QString text = values.constFirst();
+    // A date as the meter keeps it carries the day of the week in front: ww.dd.mm.yy.
+    if (mTimeDate == TLE::tdDate && text.size() == kFullLength + 3 && text[2] == u'.')
+        text = text.mid(3);
+    const bool valid = mTimeDate == TLE::tdTime ? rudatetime::parseTime(text).has_value()
+                                                : rudatetime::parseDate(text).has_value();
+    if (!valid) {
+        refuse(mTimeDate == TLE::tdTime ? kBadTime : kBadDate);
+        return false;
+    }
+    values.removeFirst();
+    // The value given is the one written: the field leaves the computer's clock.
+    mSystem->setChecked(false);
+    mEdit->setReadOnly(false);
+    mClock->stop();
+    setMask(maskOf(mTimeDate));
+    mEdit->setText(text.size() < kFullLength ? u'0' + text : text);
+    return true;
 }
 
 bool TLETimDt::gatherValue(const QString &prefix, const QString &suffix, QStringList &lines,
@@ -210,6 +230,8 @@ const TLEPropertyTable &TLETimDt::publishedProperties() const {
             tleProperty<T>(u"TimeDate"_s, TLEPropType::Enumeration, TLEStorage::Always,
                            int(TLE::tdTime), &T::timeDate, &T::setTimeDate,
                            &TLESymbols::timeDate()),
+            tleProperty<T>(u"System"_s, TLEPropType::Boolean, TLEStorage::Never, true,
+                           &T::systemMode, nullptr),
         });
     return table;
 }

@@ -37,6 +37,14 @@ public:
     // result is false (times and dates are never kept in a program file). A typed value that is
     // not a time or date: the element's message, nothing added, false.
     bool gatherValue(const QString &prefix, const QString &suffix, QStringList &lines, bool save);
+    // SetData: the first value (a time hh:nn:ss, or a date dd.mm.yy, also as the meter keeps it,
+    // ww.dd.mm.yy) becomes the typed value, "система" cleared, and is taken off; true. No value:
+    // nothing changes, false. A value that is no time or date: the element's message, nothing
+    // changes, false.
+    bool take(QStringList &values);
+    // Whether "система" is checked: the value written is the computer's clock at the moment of
+    // writing (the run-time property System).
+    bool systemMode() const;
 
     // A fixed moment that the element takes as now, for tests and demonstrations; an invalid
     // moment returns to the computer's clock.
@@ -52,7 +60,6 @@ protected:
 private:
     QDateTime now() const;
     QString today() const;
-    bool systemMode() const;
     void systemClicked(bool checked);
     void followComputer();
     void prefillTyped();

@@ -66,8 +66,10 @@ void TLExday::buildEditor() {
     mEditor->hide();
     mEdit->installEventFilter(this);
     // Typed text is the cell's text at once; it is checked when the selection moves.
-    connect(mEdit, &QLineEdit::textEdited, this,
-            [this](const QString &text) { setCellText(mEditIndex, text); });
+    connect(mEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        setCellText(mEditIndex, text);
+        markSet(mEditIndex);
+    });
     connect(mDayButton, &QToolButton::clicked, this, &TLExday::openDayDialog);
 }
 
@@ -89,6 +91,7 @@ void TLExday::rebuildCells() {
     mGrid->clear();
     mGrid->setColumnCount(mColCount);
     mGrid->setRowCount(rows());
+    mSet.assign(std::size_t(mCellCount), false);
     for (int row = 0; row < rows(); ++row)
         for (int column = 0; column < mColCount; ++column) {
             const bool day = indexOf(row, column) < mCellCount;
@@ -109,6 +112,11 @@ void TLExday::setCellText(int index, const QString &text) {
         return;
     if (QTableWidgetItem *item = mGrid->item(index / mColCount, index % mColCount))
         item->setText(text);
+}
+
+void TLExday::markSet(int index) {
+    if (index >= 0 && index < int(mSet.size()))
+        mSet[std::size_t(index)] = true;
 }
 
 void TLExday::setCellCount(int count) {
@@ -245,11 +253,18 @@ void TLExday::openDayDialog() {
     const QString result = form.result().value_or(mSpaceData);
     mEdit->setText(result);
     setCellText(mEditIndex, result);
+    markSet(mEditIndex);
 }
 
 bool TLExday::gather(const QString &prefix, const QString &suffix, QStringList &lines) {
     QStringList result;
-    for (int index = 0; index < mCellCount; ++index) {
+    // The meter takes the days by position: the cells up to the last one set go, the ones after
+    // it keep what the meter holds.
+    int last = -1;
+    for (int index = 0; index < int(mSet.size()); ++index)
+        if (mSet[std::size_t(index)])
+            last = index;
+    for (int index = 0; index <= last && index < mCellCount; ++index) {
         QString text = cellText(index);
         if (text != mSpaceData) {
             const std::optional<QString> value = exdayValue(text, mGraphCount);
@@ -279,8 +294,10 @@ bool TLExday::take(QStringList &values) {
         taken.append(*day);
     }
     hideEditor();
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < count; ++index) {
         setCellText(index, taken[index]);
+        markSet(index);
+    }
     values.remove(0, count);
     return count == mCellCount;
 }

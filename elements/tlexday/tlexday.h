@@ -2,6 +2,8 @@
 
 #include "elements/contract/tleelement.h"
 
+#include <vector>
+
 class QFrame;
 class QLineEdit;
 class QTableWidget;
@@ -34,9 +36,10 @@ public:
     void setActive(int active) override;
     void setActSave(int actSave) override;
 
-    // GetData: one line per cell; a cell that is neither SpaceData nor a valid day refuses the
-    // whole call with "Неверный формат параметра!" (error box): nothing appended, false. Valid
-    // days are written "dd.mm.NN".
+    // GetData: one line per cell from the first up to the last one the user typed, chose or
+    // loaded (the meter takes them by position), none when no cell was; a cell that is neither
+    // SpaceData nor a valid day refuses the whole call with "Неверный формат параметра!" (error
+    // box): nothing appended, false. Valid days are written "dd.mm.NN".
     bool gather(const QString &prefix, const QString &suffix, QStringList &lines);
     // SetData: the cells in order take the values at the front of the list, which are taken off;
     // true when every cell got one. A value that is neither SpaceData nor a valid day refuses the
@@ -54,6 +57,7 @@ private:
     void rebuildCells();
     QString cellText(int index) const;
     void setCellText(int index, const QString &text);
+    void markSet(int index);
     int indexOf(int row, int column) const;
 
     void cellChanged(int row, int column, int previousRow, int previousColumn);
@@ -67,7 +71,8 @@ private:
     int mColCount = 6;
     QString mSpaceData = QStringLiteral("00.00.00");
     int mGraphCount = 36;
-    int mEditIndex = -1; // the cell the floating edit writes into
+    int mEditIndex = -1;    // the cell the floating edit writes into
+    std::vector<bool> mSet; // per cell: the user set it or it was loaded
 
     QTableWidget *mGrid = nullptr;
     QFrame *mEditor = nullptr;

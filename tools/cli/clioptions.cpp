@@ -106,6 +106,15 @@ struct Options {
     QCommandLineOption password{QStringLiteral("password"),
                                 QStringLiteral("Meter password for write (default: stored)."),
                                 QStringLiteral("text")};
+    QCommandLineOption user{QStringLiteral("user"),
+                            QStringLiteral("write, program: with the rights of this user (its "
+                                           "description); the password is asked on the terminal "
+                                           "(default: the default user's rights)."),
+                            QStringLiteral("name")};
+    QCommandLineOption userPasswordFile{
+        QStringLiteral("user-password-file"),
+        QStringLiteral("--user: read the user's password from the first line of this file."),
+        QStringLiteral("file")};
     QCommandLineOption answerTimeout{QStringLiteral("answer-timeout"),
                                      QStringLiteral("Answer timer in ms (default: 3000)."),
                                      QStringLiteral("ms")};
@@ -151,7 +160,7 @@ struct Options {
         return {port,     portsFile,     simulate,   speed,     fixedSpeed, check,   rts,     id,
                 password, answerTimeout, json,       buffer,    report,     out,     outDir,  trace,
                 quiet,    home,          reportTime, selection, pace,       quick,   state,   lead,
-                trail,    reaction,      speedDelay, optical,   softParity, generic, parallel};
+                trail,    reaction,      speedDelay, optical,   softParity, generic, parallel, user, userPasswordFile};
     }
 };
 
@@ -449,6 +458,10 @@ private:
             return false;
         link.deviceId = *id;
         opts.password = *password;
+        opts.user = p.value(o.user);
+        opts.userPasswordFile = p.value(o.userPasswordFile);
+        if (!opts.userPasswordFile.isEmpty() && opts.user.isEmpty())
+            return fail(QStringLiteral("--user-password-file goes with --user"));
         return true;
     }
 

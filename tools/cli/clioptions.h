@@ -2,6 +2,7 @@
 
 #include "exitcode.h"
 #include "velkora/core/session/linesettings.h"
+#include "velkora/core/session/programwrite.h"
 
 #include <optional>
 #include <QByteArray>
@@ -36,6 +37,15 @@ struct CliOptions {
     QString selectionType;
     QString configuration;
     QByteArray password; // write: the meter password, Windows-1251
+    // write, program: whose rights the write has (empty: the default user's) and where that
+    // user's password is read (empty: asked on the terminal).
+    QString user;
+    QString userPasswordFile;
+    int accessLevel = 0; // the access level found for them before anything is written
+    // program: the lines that take the computer's clock, and what goes into the multi-value
+    // parameters.
+    QList<WriteClock> clock;
+    QStringList writeSummary;
     bool json = false;
     bool quiet = false;
     // read --generic: any IEC 62056-21 meter without a description; its identification and its

@@ -1,6 +1,8 @@
 #include "clirun.h"
 
+#include "cliuser.h"
 #include "common/description/meterdescription.h"
+#include "common/settingsstore.h"
 #include "console.h"
 #include "meterrun.h"
 #include "metersim/virtualmeter.h"
@@ -97,7 +99,7 @@ std::unique_ptr<VirtualMeter> startVirtualMeter(const CliOptions &options, QStri
 // of its type before any meter is spoken to: nothing is written when that fails (the exit code).
 std::optional<int> gatherProgram(CliOptions &options, const QString &home) {
     ModuleTable modules(home);
-    const auto gathered = programRequests(home, options.programFile, modules);
+    const auto gathered = programRequests(home, options.programFile, modules, options.accessLevel);
     if (const auto *error = std::get_if<ProgramRequestsError>(&gathered)) {
         console::printError(options.programFile, error->message);
         return code(ExitCode::Failure);
@@ -121,6 +123,31 @@ std::optional<int> gatherProgram(CliOptions &options, const QString &home) {
     }
     options.requests = program.lines;
     options.programType = program.type;
+    for (const ProgramEditor::ClockLine &line : program.clock)
+        options.clock.append(WriteClock{line.index, line.date});
+    options.writeSummary = program.summary;
+    // Schedules, seasons and exceptional days overwrite what the meter holds: said before the
+    // write, whatever --quiet says.
+    if (!program.summary.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("В счетчик будут записаны:\n  ") +
+                                program.summary.join(QStringLiteral("\n  "))));
+    return std::nullopt;
+}
+
+// The rights of the write: nothing is written beyond what the user could write in the window.
+std::optional<int> checkRights(CliOptions &options) {
+    const auto level = cliuser::accessLevel(options, SettingsStore::user());
+    if (const auto *error = std::get_if<CliError>(&level)) {
+        console::printError(kProgram, error->message);
+        return code(error->code);
+    }
+    options.accessLevel = std::get<int>(level);
+    if (options.command == CliCommand::Write && options.accessLevel > 1) {
+        const CliError refused = cliuser::freeLinesRefused();
+        console::printError(kProgram, refused.message);
+        return code(refused.code);
+    }
     return std::nullopt;
 }
 
@@ -146,6 +173,9 @@ int runCli(const CliOptions &given) {
     }
     if (options.command == CliCommand::Report)
         return runReport(options, home);
+    if (options.writes())
+        if (const std::optional<int> failure = checkRights(options))
+            return *failure;
     if (options.command == CliCommand::Program)
         if (const std::optional<int> failure = gatherProgram(options, home))
             return *failure;

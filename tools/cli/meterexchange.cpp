@@ -23,6 +23,7 @@ ExitCode exitCodeOf(SessionFailure::Kind kind) {
     case SessionFailure::Kind::ProtocolError:
         return ExitCode::ProtocolError;
     case SessionFailure::Kind::NoData:
+    case SessionFailure::Kind::WrongType:
         break;
     }
     return ExitCode::Failure;
@@ -123,9 +124,9 @@ ExchangeResult MeterExchange::quickRead(const QStringList &requests) {
     return run([&] { mSession.quickRead(QStringList{QString()} + requests); });
 }
 
-ExchangeResult MeterExchange::write(const QStringList &lines, const QByteArray &password) {
+ExchangeResult MeterExchange::write(const ProgramWrite &write, const QByteArray &password) {
     mPassword = password;
-    return run([&] { mSession.program(lines); });
+    return run([&] { mSession.program(write); });
 }
 
 ExchangeResult MeterExchange::programCollector(const QStringList &lines) {

@@ -48,8 +48,9 @@ public:
     ExchangeResult readSome(const QStringList &requests);
     // The same requests as a quick read: each a sign-on and read frame of its own.
     ExchangeResult quickRead(const QStringList &requests);
-    // A list write with the meter password; the driver sends it when the meter asks.
-    ExchangeResult write(const QStringList &lines, const QByteArray &password);
+    // A list write with the meter password; the driver sends it when the meter asks. A write
+    // for a meter type is refused (ERR470) when the meter signs on as another.
+    ExchangeResult write(const ProgramWrite &write, const QByteArray &password);
     // The information session: the INFO requests of the meter type's description, read one by
     // one in one open session.
     ExchangeResult info();

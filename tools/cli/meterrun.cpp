@@ -19,6 +19,7 @@
 #include "writefollower.h"
 #include "writeoutput.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -44,9 +45,9 @@ MeterDescription descriptionOf(const QString &home, const QString &type) {
 
 // What follows the exchange of one meter until its outputs are written.
 struct MeterRun::Observers {
-    Observers(const QString &port, const CliOptions &options)
+    Observers(const QString &port, const CliOptions &options, const QStringList &requests)
         : progress(port, options.quiet, options.parallel < 2 || !options.severalMeters()),
-          follower(options.requests) {}
+          follower(requests) {}
     ProgressReport progress;
     TraceLog trace;
     WriteFollower follower;
@@ -67,7 +68,10 @@ MeterSummary MeterRun::run(const QString &port) {
 
 void MeterRun::exchange(const QString &port) {
     mSummary = {port, {}, ExitCode::Success, exchangemessages::kStatusDone};
-    mObservers = std::make_unique<Observers>(port, mOptions);
+    // The clock lines take the computer's clock now, right before the sign-on.
+    mRequests =
+        programwrite::withClock(mOptions.requests, mOptions.clock, QDateTime::currentDateTime());
+    mObservers = std::make_unique<Observers>(port, mOptions, mRequests);
     mResult = {};
     mTraceFailed = false;
     mClaimed = false;
@@ -145,7 +149,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
     case CliCommand::Write:
     case CliCommand::Program:
         progress.step(exchangemessages::kActionProgramming);
-        return link.write(mOptions.requests, mOptions.password);
+        return link.write(ProgramWrite{mRequests, mOptions.programType, {}, {}}, mOptions.password);
     case CliCommand::Info: {
         progress.step(QStringLiteral("Информация о счетчике..."));
         progress.setSession(true);
@@ -255,12 +259,11 @@ void MeterRun::writeInfo(const ExchangeResult &result) {
 
 void MeterRun::writeWrite(const ExchangeResult &result) {
     claimName({});
-    if (mOptions.command == CliCommand::Program && result.meterType != mOptions.programType)
-        console::printError(mSummary.port,
-                            QStringLiteral("the program file is for ") + mOptions.programType +
-                                QStringLiteral(", the meter answered as ") + result.meterType);
+    if (const QStringList clock = programwrite::clockLines(mRequests, mOptions.clock);
+        !clock.isEmpty())
+        console::printError(mSummary.port, programwrite::clockNote(clock));
     const WriteOutput write =
-        outputWrite(WriteOutput::of(mOptions.requests, result.failures), result.meterType);
+        outputWrite(WriteOutput::of(mRequests, result.failures), result.meterType);
     if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +

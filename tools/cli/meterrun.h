@@ -83,4 +83,5 @@ private:
     bool mTraceFailed = false;
     bool mInTurn = false;
     bool mClaimed = false;
+    QStringList mRequests; // write, program: the lines as written (the clock read at the start)
 };

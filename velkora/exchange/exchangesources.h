@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velkora/core/session/programwrite.h"
+
 #include <QStringList>
 
 // Child windows of the main window that feed an exchange. The main window's commands ask the
@@ -13,10 +15,11 @@ public:
     virtual QStringList selectedParameters() const = 0;
 };
 
-// The programming window: the request lines ADDR(value) of the ticked parameters. False when
+// The programming window: the write of the ticked parameters (request lines ADDR(value), the
+// form's meter type, the clock lines, what goes into the multi-value parameters). False when
 // gathering failed (the window has shown why); nothing is then written.
 class ProgramSource {
 public:
     virtual ~ProgramSource() = default;
-    virtual bool gatherRequests(QStringList &lines) = 0;
+    virtual bool gatherRequests(ProgramWrite &write) = 0;
 };

@@ -257,9 +257,17 @@ void ExchangeWindows::writeMeter() {
     ProgramSource *source = activeSource<ProgramSource>(mHost.clientArea());
     if (!source)
         return mHost.setWriteReady(false);
-    QStringList lines;
-    if (source->gatherRequests(lines))
-        program(lines);
+    ProgramWrite write;
+    if (!source->gatherRequests(write))
+        return;
+    // Schedules, seasons and exceptional days overwrite what the meter holds: the user sees
+    // which go in before anything is sent.
+    if (!write.summary.isEmpty() &&
+        !mHost.questionBox(QStringLiteral("В счетчик будут записаны:\r\n") +
+                           write.summary.join(QStringLiteral("\r\n")) +
+                           QStringLiteral("\r\nПродолжить?")))
+        return;
+    mSession.program(write);
 }
 
 void ExchangeWindows::program(const QStringList &requests) {
@@ -438,6 +446,9 @@ void ExchangeWindows::showStandardReadout(const QList<genericreadout::ObisRow> &
 
 void ExchangeWindows::programmingDone(int requestCount, const QStringList &failures) {
     TProgRepForm report(requestCount, failures, mHost.frame());
+    report.setOutcome(TProgRepForm::Outcome::Completed);
+    if (const QStringList &clock = mSession.state().clockLines; !clock.isEmpty())
+        report.addNote(programwrite::clockNote(clock));
     mRunDialog(report);
 }
 

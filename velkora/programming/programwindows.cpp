@@ -8,6 +8,7 @@
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/messages/shellmessagetexts.h"
 #include "velkora/core/programming/programfile.h"
+#include "velkora/core/programming/programmessages.h"
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangehost.h"
@@ -77,8 +78,9 @@ void ProgramWindows::followWrite() {
     ExchangeSession *session = &mSession;
     connect(session, &ExchangeSession::begun, this, [this](const QString &action) {
         mWrite.reset();
+        // The lines as the session writes them (the clock read at the start of the write).
         if (mGathered && action == exchangemessages::kActionProgramming)
-            mWrite = std::make_unique<WriteTracker>(*mGathered);
+            mWrite = std::make_unique<WriteTracker>(mSession.state().writeLines);
         mGathered.reset();
     });
     connect(session, &ExchangeSession::lineTraffic, this,
@@ -87,12 +89,26 @@ void ProgramWindows::followWrite() {
                     sent ? mWrite->sent(bytes) : mWrite->received(bytes);
             });
     connect(session, &ExchangeSession::failed, this, &ProgramWindows::writeFailed);
+    connect(session, &ExchangeSession::cancelled, this,
+            [this] { reportUnfinished(TProgRepForm::Outcome::Cancelled); });
     connect(session, &ExchangeSession::startFailed, this, [this] { mWrite.reset(); });
     connect(session, &ExchangeSession::ended, this, [this] { mWrite.reset(); });
 }
 
-void ProgramWindows::writeFailed(const SessionFailure &) {
-    if (!mWrite || mSession.state().operation != ExchangeState::Operation::Programming)
+void ProgramWindows::writeFailed(const SessionFailure &failure) {
+    if (mSession.state().operation != ExchangeState::Operation::Programming)
+        return;
+    // A meter of another type got nothing but the sign-on: its message says so.
+    if (failure.kind == SessionFailure::Kind::WrongType) {
+        mWrite.reset();
+        return;
+    }
+    reportUnfinished(TProgRepForm::Outcome::Interrupted);
+}
+
+// A write that ended early: which lines went in and which did not, in the result window.
+void ProgramWindows::reportUnfinished(TProgRepForm::Outcome how) {
+    if (!mWrite)
         return;
     const WriteOutcome outcome = mWrite->outcome();
     const int sent = int(mWrite->requests().size());
@@ -103,6 +119,9 @@ void ProgramWindows::writeFailed(const SessionFailure &) {
     for (const QString &request : outcome.notWritten)
         failures.append(request + QStringLiteral("~~~") + kNotWritten);
     TProgRepForm report(sent, failures, mHost.frame());
+    report.setOutcome(how);
+    if (const QStringList &clock = mSession.state().clockLines; !clock.isEmpty())
+        report.addNote(programwrite::clockNote(clock));
     mRunDialog(report);
 }
 
@@ -121,7 +140,8 @@ void ProgramWindows::hideWaitBox() {
 }
 
 TProgramForm *ProgramWindows::openProgram(const QString &type, const QStringList &answerLines,
-                                          const QStringList &tickNames) {
+                                          const QStringList &tickNames,
+                                          ProgramEditor::Source source) {
     ProgramFormHooks hooks;
     hooks.errorBox = [this](const QString &text) { mHost.errorBox(text); };
     hooks.questionBox = [this](const QString &text) { return mHost.questionBox(text); };
@@ -133,13 +153,32 @@ TProgramForm *ProgramWindows::openProgram(const QString &type, const QStringList
         mHost.errorBox(*failure);
         return nullptr;
     }
+    QStringList keptUnticked;
     if (!answerLines.isEmpty() || !tickNames.isEmpty()) {
         waitBox(kLoading);
-        form->editor().fill(answerLines);
-        form->editor().tickByNames(tickNames);
+        form->editor().fill(answerLines, source);
+        keptUnticked = form->editor().tickByNames(tickNames);
+    }
+    // A program file writes what it says: a ticked box it gives no values for is refused.
+    if (source == ProgramEditor::Source::ProgramFile && !tickNames.isEmpty()) {
+        const ProgramEditor::Gathering gathering = form->editor().gather(false);
+        std::optional<QString> differ;
+        if (gathering.ok)
+            differ = form->editor().checkAgainstFile(answerLines, gathering);
+        if (!gathering.ok || differ) {
+            delete form;
+            hideWaitBox();
+            if (differ)
+                mHost.errorBox(*differ);
+            else if (!gathering.message.isEmpty())
+                mHost.errorBox(gathering.message);
+            return nullptr;
+        }
     }
     connect(form, &TProgramForm::requestsGathered, this,
             [this](const QStringList &lines) { mGathered = lines; });
+    if (!keptUnticked.isEmpty())
+        mHost.errorBox(programmessages::notPermitted(keptUnticked));
     QMdiArea *area = mHost.clientArea();
     QMdiSubWindow *window = area->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -207,6 +246,6 @@ void ProgramWindows::programFromBuffer() {
     }
     mHost.closePrevious(mCloseProg(), "TProgramForm");
     waitBox(kPreparing);
-    if (openProgram(buffer.meterType, buffer.lines))
+    if (openProgram(buffer.meterType, buffer.lines, {}, ProgramEditor::Source::Meter))
         mCurrentType = buffer.meterType;
 }

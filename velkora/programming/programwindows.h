@@ -1,6 +1,8 @@
 #pragma once
 
+#include "velkora/core/programming/programeditor.h"
 #include "velkora/core/programming/writetracker.h"
+#include "velkora/exchange/tprogrepform.h"
 
 #include <functional>
 #include <memory>
@@ -41,9 +43,12 @@ public:
     void programFromBuffer(); // "из &буфера": the data buffer
 
     // Opens a programming window for `type`, filled from `answerLines` and then with the boxes
-    // of `tickNames` ticked; null after the coded message (the window is freed).
+    // of `tickNames` ticked (boxes the user's level may not tick stay unticked, named in ERR460);
+    // null after the coded message (the window is freed). Filled from a program file, each
+    // ticked box must get its values from the file (ERR520 naming the box otherwise).
     TProgramForm *openProgram(const QString &type, const QStringList &answerLines = {},
-                              const QStringList &tickNames = {});
+                              const QStringList &tickNames = {},
+                              ProgramEditor::Source source = ProgramEditor::Source::ProgramFile);
     // Loads a program file into a new window ("из &файла" after the file was chosen); null after
     // ERR520 or the window's coded message.
     TProgramForm *openProgramFile(const QString &path);
@@ -62,6 +67,7 @@ private:
     void showEditMenu(QMenu *menu);
     void followWrite();
     void writeFailed(const SessionFailure &failure);
+    void reportUnfinished(TProgRepForm::Outcome how);
     void formatError();
     void waitBox(const QString &message);
     void hideWaitBox();

@@ -6,6 +6,7 @@
 #include "velkora/core/programming/programmessages.h"
 #include "velkora/programming/collectorhandover.h"
 
+#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -131,11 +132,11 @@ void TProgramForm::createEditMenu() {
             [this] { newDcuClick(true); });
 }
 
-std::optional<QStringList> TProgramForm::gatherChecked() {
+std::optional<ProgramEditor::Gathering> TProgramForm::gatherChecked() {
     mErrorShape->hide();
     ProgramEditor::Gathering gathering = mEditor->gather(false);
     if (gathering.ok)
-        return gathering.lines;
+        return gathering;
     if (gathering.refused)
         showErrorFrame(gathering.refused, gathering.page);
     else if (mHooks.errorBox)
@@ -143,12 +144,17 @@ std::optional<QStringList> TProgramForm::gatherChecked() {
     return std::nullopt;
 }
 
-bool TProgramForm::gatherRequests(QStringList &lines) {
-    std::optional<QStringList> gathered = gatherChecked();
+bool TProgramForm::gatherRequests(ProgramWrite &write) {
+    std::optional<ProgramEditor::Gathering> gathered = gatherChecked();
     if (!gathered)
         return false;
-    lines = *gathered;
-    Q_EMIT requestsGathered(lines);
+    write.lines = gathered->lines;
+    write.meterType = mEditor->type();
+    write.clock.clear();
+    for (const ProgramEditor::ClockLine &line : std::as_const(gathered->clock))
+        write.clock.append(WriteClock{line.index, line.date});
+    write.summary = mEditor->writeSummary(*gathered);
+    Q_EMIT requestsGathered(write.lines);
     return true;
 }
 
@@ -193,6 +199,10 @@ QString TProgramForm::askSaveFile() {
     dialog.setDirectory(pathci::resolve(mHome, QStringLiteral("Save")));
     dialog.setDefaultSuffix(QStringLiteral("sav"));
     dialog.setNameFilter(QStringLiteral("Файл с данными (*.sav)"));
+    // A name to start from: the meter type and today's date.
+    dialog.selectFile(mEditor->type() + u'-' +
+                      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                      QStringLiteral(".sav"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -223,6 +233,6 @@ void TProgramForm::newDcuClick(bool newTemplate) {
                                 : programmessages::collectorUnsupported());
         return;
     }
-    if (const std::optional<QStringList> lines = gatherChecked())
-        collector->setProgData(newTemplate, *lines);
+    if (const std::optional<ProgramEditor::Gathering> gathered = gatherChecked())
+        collector->setProgData(newTemplate, gathered->lines);
 }

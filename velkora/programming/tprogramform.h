@@ -49,9 +49,11 @@ public:
     // The size that shows the largest page whole, with the tabs and a child window's frame.
     QSize preferredSize() const;
 
-    // The request lines of the ticked boxes, checked by their editors. False when a value was
-    // refused (the error frame marks it, its page comes to the front) or a box has no address.
-    bool gatherRequests(QStringList &lines) override;
+    // The write of the ticked boxes: their request lines checked by their editors, the form's
+    // meter type, the clock lines and what goes into the multi-value parameters. False when a
+    // value was refused (the error frame marks it, its page comes to the front) or a box has no
+    // address.
+    bool gatherRequests(ProgramWrite &write) override;
 
     // The menu's commands.
     void selectEditProgramClick(bool selectAll); // "&Выделить все" / "&Отменить все"
@@ -64,8 +66,8 @@ Q_SIGNALS:
 
 private:
     QWidget *makePage(int number, const QString &caption);
-    // The checked request lines, or nothing after the error frame or the coded message.
-    std::optional<QStringList> gatherChecked();
+    // The checked gathering, or nothing after the error frame or the coded message.
+    std::optional<ProgramEditor::Gathering> gatherChecked();
     void createEditMenu();
     void showErrorFrame(TLEElement *element, int page);
     void blink();

@@ -17,7 +17,7 @@ TPasswordForm::TPasswordForm(UserRecords users, QWidget *parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     mPassword->setObjectName(QStringLiteral("PasswordEdit"));
     mPassword->setEchoMode(QLineEdit::Password);
-    mPassword->setMaxLength(10);
+    // Any password the users window can set can be typed here: no shorter limit.
 
     QDialogButtonBox *buttons = okCancelButtons(this, QStringLiteral("ОК"), [this] { confirm(); });
 

@@ -73,7 +73,7 @@ const ModuleCase kModules[] = {
      {"Height=Высота", "Left=Слева"},
      9,
      true,
-     false,
+     true,
      false},
 };
 
@@ -221,7 +221,7 @@ const TableCase kTables[] = {
     {"TimeDate",
      "TLETimDt",
      kGeometry + QStringList{"Hint", "Enabled", "CType", "CMode", "Active", "ActSave", "ParentCB",
-                             "TimeDate"},
+                             "TimeDate", "System"},
      {{"Active", 0}, {"ActSave", 1}, {"ParentCB", QString()}, {"TimeDate", int(TLE::tdTime)}},
      "object Box1: TLETimDt\n  Left = 1\n  Top = 2\n  Width = 3\n  Height = 4\n"
      "  ParentCB = ''\n  TimeDate = tdTime\nend\n"},

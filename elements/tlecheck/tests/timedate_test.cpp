@@ -306,6 +306,35 @@ TEST_F(TimeDates, ActSaveTakesThePartsOffThePanelAndBack) {
     EXPECT_TRUE(systemBox(*element)->isVisible());
 }
 
+// A program file's time or date is the one written: the field leaves the computer's clock.
+TEST_F(TimeDates, SetDataTakesTheValueAndLeavesTheComputersClock) {
+    const std::pair<const char *, QStringList> cases[] = {{"tdTime", {"TIME_(10:11:12)"}},
+                                                          {"tdDate", {"DATE_(03.24.12.25)"}}};
+    for (const auto &[kind, expected] : cases) {
+        const auto element = placed(kind);
+        ASSERT_TRUE(element);
+        EXPECT_TRUE(element->propertyOr<bool>(u"System", false));
+        QStringList none;
+        EXPECT_FALSE(timeDates().setData(element.get(), none)) << "no value: nothing changes";
+        EXPECT_TRUE(systemBox(*element)->isChecked());
+        const QString line = expected.first();
+        QStringList values{line.mid(6).chopped(1), "next"};
+        EXPECT_TRUE(timeDates().setData(element.get(), values));
+        EXPECT_EQ(values, QStringList{"next"});
+        EXPECT_FALSE(systemBox(*element)->isChecked());
+        EXPECT_FALSE(element->propertyOr<bool>(u"System", true));
+        setMoment(*element, kMoment.addDays(3));
+        QStringList lines;
+        ASSERT_TRUE(timeDates().getData(line.left(6), ")", element.get(), lines, false));
+        EXPECT_EQ(lines, expected);
+    }
+    const auto element = placed("tdTime");
+    QStringList bad{"25:00:00"};
+    EXPECT_FALSE(timeDates().setData(element.get(), bad));
+    EXPECT_EQ(takeMessages(), QStringList{kBadTime});
+    EXPECT_TRUE(systemBox(*element)->isChecked());
+}
+
 TEST_F(TimeDates, ComputerClockIsUsedWithoutAFixedMoment) {
     const auto element = placed("tdDate");
     ASSERT_TRUE(element);

@@ -1,6 +1,7 @@
 #include "elements/contract/tleclassregistry.h"
 #include "elements/editkit/testkit/tlemoduletest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -111,9 +112,10 @@ TEST_F(TariffSchedules, PropertiesInStreamOrderWithClassDefaults) {
     QStringList names;
     for (const TLEProperty &property : grf->publishedProperties().entries())
         names.append(property.name);
-    EXPECT_EQ(names, QStringList({"Tag", "Left", "Top", "Width", "Height", "ParentCB", "ProgCount",
-                                  "RowCnt", "TarifList", "AddTarif", "IncTarif", "ATarifList",
-                                  "CType", "CMode", "Active", "ActSave", "Hint", "Enabled"}));
+    EXPECT_EQ(names,
+              QStringList({"Tag", "Left", "Top", "Width", "Height", "ParentCB", "ProgCount",
+                           "RowCnt", "TarifList", "AddTarif", "IncTarif", "ATarifList", "Addresses",
+                           "CType", "CMode", "Active", "ActSave", "Hint", "Enabled"}));
     EXPECT_EQ(grf->bounds(), (TLEBounds{0, 0, 193, 292}));
     EXPECT_EQ(grf->propertyOr<int>(u"ProgCount", 0), 36);
     EXPECT_EQ(grf->propertyOr<int>(u"RowCnt", 0), 8);
@@ -154,7 +156,6 @@ const RoundTrip kRoundTrips[] = {
     {"IncTarifIsTakenOffWhenReadAndAddedWhenSent", "  IncTarif = 1\n",
      QStringList{"06:00:01", "08:00:05"} + zeros(286, "00:00:03"),
      QStringList{"06:00:01", "08:00:05"} + zeros(286, "00:00:03")},
-    {"ExtraValuesStayOnTheList", {}, kx410Values() + QStringList{"x", "y"}, kx410Values()},
 };
 
 class RoundTrips : public TariffSchedules, public testing::WithParamInterface<RoundTrip> {};
@@ -164,7 +165,7 @@ TEST_P(RoundTrips, SetDataThenGetDataSendsTheValues) {
     place(c.extra);
     QStringList values = c.in;
     EXPECT_TRUE(module().setData(element(), values));
-    EXPECT_EQ(values.size(), c.in.size() - 36 * c.points);
+    EXPECT_TRUE(values.isEmpty());
     EXPECT_EQ(gathered(element()), requestsOf(c.sent, c.points));
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -187,7 +188,8 @@ const Refusal kRefusals[] = {
     {"SecondsInTheTime", {}, "06:30:15:03", "06:30:15:03"},
     {"CodeBelowIncTarif", "  IncTarif = 1\n", "07:00:00", "07:00:00"},
     {"TimeWithSecondsWithoutTariffs", "  AddTarif = False\n", "06:30:00", "06:30:00"},
-    {"FewerValuesThanPoints", {}, {}, {}},
+    {"FewerValuesThanPoints", {}, {}, "график 36: значений 7 из 8"},
+    {"MoreValuesThanSchedules", {}, "extra", "график 37"},
 };
 
 class Refusals : public TariffSchedules, public testing::WithParamInterface<Refusal> {};
@@ -202,6 +204,8 @@ TEST_P(Refusals, LeaveTheSchedulesAndTheValues) {
     QStringList values = zeros(36 * 8, tariffs ? "08:00:02" : "08:00");
     if (c.bad.isEmpty())
         values.removeLast();
+    else if (c.bad == "extra")
+        values.append("08:00:02");
     else
         values[11] = c.bad;
     const QStringList given = values;
@@ -215,14 +219,50 @@ TEST_P(Refusals, LeaveTheSchedulesAndTheValues) {
 INSTANTIATE_TEST_SUITE_P(Values, Refusals, testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(TariffSchedules, EmptyListClearsEverySchedule) {
+TEST_F(TariffSchedules, EmptyListLeavesEverySchedule) {
     place();
     load(kx410Values());
     QStringList none;
     EXPECT_TRUE(module().setData(element(), none));
-    EXPECT_EQ(gathered(element()), requestsOf(zeros(36 * 8, "00:00:00")));
-    EXPECT_EQ(cell(7, 0), "00:00");
-    EXPECT_EQ(cell(7, 1), "нет");
+    EXPECT_EQ(gathered(element()), requestsOf(kx410Values()));
+}
+
+// Schedules nobody set, loaded or chose keep what the meter holds: they are not sent, not even
+// in a program file.
+TEST_F(TariffSchedules, AFreshElementSendsNothingAndAChangedScheduleGoesIn) {
+    place();
+    EXPECT_TRUE(gathered(element()).isEmpty());
+    EXPECT_TRUE(gathered(element(), true).isEmpty());
+    control<QToolButton>("NextBtn")->click();
+    clickCell(grid(), 0, 0);
+    control<QTimeEdit>("TimeEdit")->setTime(QTime(6, 30));
+    control<QToolButton>("NextBtn")->click(); // looked at only: not sent
+    QStringList second = requestsOf(zeros(16, "00:00:00")).mid(8, 8);
+    second[0] = "GRF02(06:30:00)";
+    EXPECT_EQ(gathered(element()), second);
+}
+
+TEST_F(TariffSchedules, ValuesWithAddressesGoToTheirSchedulesOnly) {
+    place();
+    QStringList values = zeros(8, "07:00:02") + zeros(8, "09:00:03");
+    element()->writeProperty(u"Addresses", QStringList(8, "GRF05") + QStringList(8, "GRF36"));
+    ASSERT_TRUE(module().setData(element(), values));
+    EXPECT_TRUE(values.isEmpty());
+    const QStringList sent = gathered(element());
+    ASSERT_EQ(sent.size(), 16);
+    EXPECT_EQ(sent.first(), "GRF05(07:00:02)");
+    EXPECT_EQ(sent.last(), "GRF36(09:00:03)");
+}
+
+TEST_F(TariffSchedules, AClickedRowTakesTheTypedTimeAtOnce) {
+    place();
+    placed->page->show();
+    QApplication::setActiveWindow(placed->page);
+    clickCell(grid(), 2, 0);
+    auto *time = control<QTimeEdit>("TimeEdit");
+    ASSERT_TRUE(time->isVisible());
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(time->currentSection(), QDateTimeEdit::HourSection);
 }
 
 TEST_F(TariffSchedules, GridShowsTheFirstScheduleByTariffName) {
@@ -231,9 +271,9 @@ TEST_F(TariffSchedules, GridShowsTheFirstScheduleByTariffName) {
                      "21:00:04", "23:00:02"} +
          zeros(35 * 8, "00:00:00"));
     EXPECT_EQ(cell(0, 0), "06:00");
-    EXPECT_EQ(cell(0, 1), "льг");
+    EXPECT_EQ(cell(0, 1), "01 льг");
     EXPECT_EQ(cell(7, 0), "23:00");
-    EXPECT_EQ(cell(7, 1), "п/п");
+    EXPECT_EQ(cell(7, 1), "02 п/п");
     EXPECT_EQ(control<QComboBox>("NumberList")->currentText(), "1");
 }
 
@@ -248,9 +288,9 @@ TEST_F(TariffSchedules, SteppingStoresTheEditsOfTheScheduleShown) {
     time->setTime(QTime(9, 15));
     auto *tarif = control<QComboBox>("TarifBox");
     ASSERT_TRUE(tarif->isVisible());
-    EXPECT_EQ(tarif->currentText(), "п/п");
+    EXPECT_EQ(tarif->currentText(), "02 п/п");
     QTest::keyClick(tarif, Qt::Key_Down);
-    EXPECT_EQ(cell(1, 1), "пик");
+    EXPECT_EQ(cell(1, 1), "03 пик");
     control<QToolButton>("LastBtn")->click();
     EXPECT_FALSE(time->isVisible());
     EXPECT_EQ(control<QComboBox>("NumberList")->currentText(), "36");
@@ -278,9 +318,9 @@ TEST_F(TariffSchedules, TimeDialogWritesTheChosenTimeAndTariff) {
     });
     control<QToolButton>("DialogBtn")->click();
     EXPECT_TRUE(dialog.done());
-    EXPECT_EQ(choice, "06:30  -  рез");
+    EXPECT_EQ(choice, "06:30  -  04 рез");
     EXPECT_EQ(cell(2, 0), "06:30");
-    EXPECT_EQ(cell(2, 1), "рез");
+    EXPECT_EQ(cell(2, 1), "04 рез");
     EXPECT_EQ(control<QTimeEdit>("TimeEdit")->time(), QTime(6, 30));
     WhenShown cancel("GraphForm",
                      [](QDialog &form) { childNamed<QPushButton>(&form, "CancelBtn")->click(); });
@@ -308,7 +348,7 @@ TEST_F(TariffSchedules, PasteCopiesOneScheduleOntoAnother) {
     EXPECT_EQ(gathered(element()), requestsOf(expected));
 }
 
-TEST_F(TariffSchedules, OnlyTheChosenSchedulesAreSentButAProgramFileKeepsAll) {
+TEST_F(TariffSchedules, OnlyTheChosenSchedulesAreSentAndSaved) {
     place();
     load(kx410Values());
     WhenShown choose("CheckForm", [](QDialog &form) {
@@ -319,7 +359,7 @@ TEST_F(TariffSchedules, OnlyTheChosenSchedulesAreSentButAProgramFileKeepsAll) {
     control<QToolButton>("ChoiceBtn")->click();
     ASSERT_TRUE(choose.done());
     EXPECT_EQ(gathered(element()), requestsOf(kx410Values()).mid(8, 8));
-    EXPECT_EQ(gathered(element(), true), requestsOf(kx410Values()));
+    EXPECT_EQ(gathered(element(), true), requestsOf(kx410Values()).mid(8, 8));
 
     WhenShown none("CheckForm", [](QDialog &form) {
         EXPECT_EQ(childNamed<QListWidget>(&form, "GraphList")->item(1)->checkState(), Qt::Checked);
@@ -352,11 +392,12 @@ TEST_F(TariffSchedules, TariffNamesAreReadAndReplacedByTheDesignerName) {
     QStringList replaced{"нет", "1", "2"};
     module().setListData(false, "ATarifList", element(), replaced);
     EXPECT_EQ(element()->propertyOr<QStringList>(u"TarifList", {}), replaced);
-    EXPECT_EQ(gathered(element()), requestsOf(zeros(36 * 8, "00:00:00")));
+    EXPECT_TRUE(gathered(element()).isEmpty()) << "new names clear every schedule";
 }
 
 TEST_F(TariffSchedules, ScheduleNumbersAboveNinetyNineHaveThreeDigits) {
     place("  ProgCount = 100\n  RowCnt = 1\n");
+    load(zeros(100, "00:00:00"));
     const QStringList lines = gathered(element());
     ASSERT_EQ(lines.size(), 100);
     EXPECT_EQ(lines[35], "GRF36(00:00:00)");

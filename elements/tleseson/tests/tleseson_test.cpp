@@ -151,10 +151,7 @@ const RoundTrip kRoundTrips[] = {
      withFirst({"29-02-01-01-01-01-01-01-01"}), 0},
     {"EmptySchedulesAreSentAsZeros", withFirst({"01-04-"}), withFirst({"01-04-" + kNone.mid(6)}),
      0},
-    {"FewerValuesLeaveTheRestEmpty",
-     {"01-05-01-01-01-01-01-01-01"},
-     withFirst({"01-05-01-01-01-01-01-01-01"}),
-     0},
+    {"FewerValuesSendOnlyThose", {"01-05-01-01-01-01-01-01-01"}, {"01-05-01-01-01-01-01-01-01"}, 0},
     {"ExtraValuesStayOnTheList", meterValues() + QStringList{"x", "y"}, meterValues(), 2},
 };
 
@@ -205,8 +202,13 @@ TEST_P(Refusals, LeaveTheProgramsAndTheValues) {
 INSTANTIATE_TEST_SUITE_P(Values, Refusals, testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SeasonPrograms, UntouchedProgramsAreSentWithoutDateAndSchedules) {
-    EXPECT_EQ(gathered(), requestsOf(QStringList(12, kNone)));
+// The meter takes the programs by position: those after the last one set keep what it holds.
+TEST_F(SeasonPrograms, UntouchedProgramsAreNotSent) {
+    EXPECT_TRUE(gathered().isEmpty());
+    control<QToolButton>("NextBtn")->click();
+    control<QToolButton>("NextBtn")->click();
+    clickCell(grid(), 1, 2);
+    EXPECT_EQ(gathered(), requestsOf({kNone, kNone, "00-00-02-00-00-00-00-00-00"}));
 }
 
 TEST_F(SeasonPrograms, GridShowsTheChosenScheduleOfEachDayType) {

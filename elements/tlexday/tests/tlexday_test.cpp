@@ -153,7 +153,7 @@ TEST_P(Validities, DecideWhatSetDataTakesAndGetDataSends) {
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_TRUE(values.isEmpty());
     } else {
-        expected = QStringList(32, kEmpty);
+        expected.clear(); // nothing was loaded: nothing is sent
         EXPECT_EQ(messages.texts(), QStringList{kBadFormat});
         EXPECT_EQ(values.size(), 32);
     }
@@ -222,7 +222,19 @@ TEST_F(ExceptionalDays, CellsBeyondCellCountCannotBeSelected) {
     EXPECT_EQ(grid()->currentColumn(), 5);
     QTest::keyClick(edit(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(grid()->currentColumn(), 5);
+    QStringList all(30, kEmpty);
+    EXPECT_TRUE(module().setData(element(), all));
     EXPECT_EQ(gathered().size(), 30);
+}
+
+// The meter takes the days by position: the cells after the last one set keep what it holds.
+TEST_F(ExceptionalDays, OnlyTheCellsUpToTheLastOneSetAreSent) {
+    EXPECT_TRUE(gathered().isEmpty());
+    EXPECT_TRUE(gathered(true).isEmpty());
+    clickCell(grid(), 0, 2);
+    type("08.03.02");
+    clickCell(grid(), 1, 0);
+    EXPECT_EQ(gathered(), requestsOf({kEmpty, kEmpty, "08.03.02"}));
 }
 
 TEST_F(ExceptionalDays, DayDialogChecksTheNumberAndWritesTheDay) {

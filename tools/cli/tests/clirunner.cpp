@@ -1,5 +1,9 @@
 #include "clirunner.h"
 
+#include "velkora/shell/users/installdefaults.h"
+#include "velkora/shell/users/recordcipher.h"
+#include "velkora/shell/users/userrecords.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,8 +11,19 @@
 
 #include <gtest/gtest.h>
 
-CliRunner::CliRunner() {
+CliRunner::CliRunner(bool defaultUser) {
     EXPECT_TRUE(mWork.isValid() && mSettings.isValid());
+    if (!defaultUser)
+        return;
+    UserRecords users{SettingsStore(mSettings.path())};
+    EXPECT_TRUE(users.write(accesslevel::kBuiltIn, installdefaults::kBuiltInPassword,
+                            installdefaults::kBuiltInDescription));
+    EXPECT_TRUE(users.setWind(*recordcipher::encipher(installdefaults::kBuiltInPassword)));
+}
+
+void CliRunner::addUser(int level, const QString &password, const QString &description) const {
+    UserRecords users{SettingsStore(mSettings.path())};
+    EXPECT_TRUE(users.write(level, password, description));
 }
 
 QString CliRunner::home() {

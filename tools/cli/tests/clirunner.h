@@ -17,11 +17,14 @@ struct CliResult {
     QString err;
 };
 
-// Runs the staged velkora-cli in a working folder of its own, with settings of its own (empty
-// unless a test writes them), on the staged home folder.
+// Runs the staged velkora-cli in a working folder of its own, with settings of its own (the
+// built-in administrator as the default user, as an installation leaves them, unless
+// `defaultUser` is false; nothing else unless a test writes it), on the staged home folder.
 class CliRunner {
 public:
-    CliRunner();
+    explicit CliRunner(bool defaultUser = true);
+    // A user record in the runner's settings.
+    void addUser(int level, const QString &password, const QString &description) const;
 
     // `prepare`, when given, sets the process up before it starts (where its output goes).
     CliResult run(const QStringList &arguments,

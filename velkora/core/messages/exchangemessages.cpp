@@ -61,8 +61,7 @@ QString protocolError(int code) {
     // 100 + nn: the meter answered the request with its own error number nn.
     if (code > 100 && code < 200)
         text += QStringLiteral(" (счетчик ответил ошибкой ERR") +
-                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) +
-                QStringLiteral(")");
+                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) + QStringLiteral(")");
     return text;
 }
 
@@ -112,6 +111,12 @@ QString startSpeedError() {
 QString overwriteQuestion(const QString &path) {
     return QStringLiteral("WRN610\r\nФайл существует!\r\n") + path +
            QStringLiteral("\r\nПереписать?");
+}
+
+QString wrongMeterType(const QString &formType, const QString &meterType) {
+    return QStringLiteral("ERR470\r\nТип счетчика не совпадает с типом формы!\r\nФорма: ") +
+           formType + QStringLiteral("\r\nСчетчик: ") + meterType +
+           QStringLiteral("\r\nНичего не записано.");
 }
 
 QString collectorProgrammed() {

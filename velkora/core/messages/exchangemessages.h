@@ -40,6 +40,9 @@ QString overwriteQuestion(const QString &path);
 
 // Information message after the collector accepted its data block (event 120).
 QString collectorProgrammed();
+// ERR470: a programming form of `formType` and a meter that signed on as `meterType`; nothing
+// was written.
+QString wrongMeterType(const QString &formType, const QString &meterType);
 
 // Status texts of the control window "Инспектор".
 inline const QString kStatusExchange = QStringLiteral("Обмен данными...");
@@ -50,6 +53,7 @@ inline const QString kStatusReceiveError = QStringLiteral("Ошибка прие
 inline const QString kStatusProgrammed = QStringLiteral("Запрограммировано!");
 inline const QString kStatusSendError = QStringLiteral("Ошибка передачи данных!");
 inline const QString kStatusCancelled = QStringLiteral("отменено");
+inline const QString kStatusWrongType = QStringLiteral("Другой тип счетчика!");
 
 // Action texts of the control window, one per operation.
 inline const QString kActionFullRead = QStringLiteral("Считывание всех параметров...");

@@ -31,6 +31,28 @@ QMetaMethod toggleSignal(const QObject *box) {
     return index < 0 ? QMetaMethod() : meta->property(index).notifySignal();
 }
 
+// Numbers in order as runs: "1-3, 5".
+QString runsOf(const QList<int> &numbers) {
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1)
+            ++j;
+        runs.append(j == i
+                        ? QString::number(numbers.at(i))
+                        : QString::number(numbers.at(i)) + u'-' + QString::number(numbers.at(j)));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
+// The number a parameter address carries after its box's address ("GRF07" after "GRF": 7).
+int numberAfter(const QString &address, const QString &boxAddress) {
+    bool ok = false;
+    const int number = address.mid(boxAddress.size()).toInt(&ok);
+    return ok ? number : 0;
+}
+
 } // namespace
 
 ProgramEditor::ProgramEditor(QString home, ModuleTable &modules, int accessLevel, QObject *parent)
@@ -170,40 +192,111 @@ ProgramEditor::Gathering ProgramEditor::gather(bool save) {
             return result;
         }
         const QString prefix = *address + QLatin1Char('(');
+        BoxLines lines{box.element, *address, result.lines.size(), 0, false};
+        int editors = 0;
+        int clocks = 0;
         for (TLEElement *element : governedBy(box)) {
             const int module = moduleOf(element);
             if (module < 0)
                 continue;
+            const qsizetype before = result.lines.size();
             const bool given = mModules.at(module).getData(prefix, QStringLiteral(")"), element,
                                                            result.lines, save);
             if (!given && !save)
                 return Gathering{false, {}, element, box.page, {}};
+            if (!mModules.at(module).givesData())
+                continue;
+            ++editors;
+            if (!save && followsClock(element)) {
+                ++clocks;
+                const bool date = element->propertyOr<int>(u"TimeDate", 0) == 1;
+                for (qsizetype i = before; i < result.lines.size(); ++i)
+                    result.clock.append(ClockLine{i, date});
+            }
         }
+        if (save)
+            continue;
+        lines.count = result.lines.size() - lines.first;
+        lines.fromClock = editors > 0 && clocks == editors;
+        lines.editors = editors;
+        result.boxes.append(lines);
     }
     return result;
 }
 
-void ProgramEditor::fill(const QStringList &answerLines) {
+bool ProgramEditor::followsClock(const TLEElement *element) {
+    return element->propertyOr<bool>(u"System", false);
+}
+
+void ProgramEditor::fill(const QStringList &answerLines, Source source) {
     const AnswerLines parsed = parseAnswerLines(answerLines);
     for (const Box &box : std::as_const(mBoxes)) {
         const std::optional<QString> address = addressOf(box.element);
         if (!address)
             continue;
         QStringList values;
+        QStringList addresses;
         for (qsizetype i = 0; i < parsed.addresses.size(); ++i)
-            if (parsed.addresses.at(i).startsWith(*address))
+            if (parsed.addresses.at(i).startsWith(*address)) {
                 values.append(parsed.values.at(i));
+                addresses.append(parsed.addresses.at(i));
+            }
         // Every editor of the box takes what it needs from the front of the same values.
-        for (TLEElement *element : governedBy(box))
-            if (const int module = moduleOf(element); module >= 0)
-                mModules.at(module).setData(element, values);
+        for (TLEElement *element : governedBy(box)) {
+            const int module = moduleOf(element);
+            if (module < 0 || (source == Source::Meter && followsClock(element)))
+                continue;
+            // The values still in the list are the last ones: their addresses with them.
+            element->writeProperty(u"Addresses", addresses.mid(addresses.size() - values.size()));
+            mModules.at(module).setData(element, values);
+        }
     }
 }
 
-void ProgramEditor::tickByNames(const QStringList &names) {
-    for (const Box &box : std::as_const(mBoxes))
-        if (names.contains(box.element->objectName()))
+bool ProgramEditor::mayTick(const TLEElement *box) const {
+    return mAccessLevel <= 1 || box->propertyOr<int>(u"Acces", 1) != 1;
+}
+
+QString ProgramEditor::boxTitle(const TLEElement *box) const {
+    const QString caption = box->propertyOr<QString>(u"Caption", QString());
+    const QString address = addressOf(box).value_or(QString());
+    return caption.isEmpty() ? address : caption + QStringLiteral(" (") + address + u')';
+}
+
+QStringList ProgramEditor::tickByNames(const QStringList &names) {
+    QStringList kept;
+    for (const Box &box : std::as_const(mBoxes)) {
+        if (!names.contains(box.element->objectName()))
+            continue;
+        if (mayTick(box.element))
             setTicked(box.element, true);
+        else
+            kept.append(boxTitle(box.element));
+    }
+    return kept;
+}
+
+std::optional<QString> ProgramEditor::checkAgainstFile(const QStringList &answerLines,
+                                                       const Gathering &gathering) const {
+    const AnswerLines parsed = parseAnswerLines(answerLines);
+    for (const BoxLines &box : gathering.boxes) {
+        QStringList fileAddresses;
+        for (const QString &address : parsed.addresses)
+            if (!box.address.isEmpty() && address.startsWith(box.address))
+                fileAddresses.append(address);
+        if (fileAddresses.isEmpty() && (box.fromClock || box.editors == 0))
+            continue;
+        QStringList written;
+        for (qsizetype i = box.first; i < box.first + box.count; ++i) {
+            const QString &line = gathering.lines.at(i);
+            written.append(line.left(line.indexOf(u'(')));
+        }
+        // A box ticked without values asks for nothing: also when its editor would send nothing.
+        if (written == fileAddresses && !fileAddresses.isEmpty())
+            continue;
+        return programmessages::fileValuesDiffer(boxTitle(box.box), fileAddresses, written);
+    }
+    return std::nullopt;
 }
 
 void ProgramEditor::selectAll() {
@@ -233,4 +326,30 @@ QStringList ProgramEditor::tickedNames() const {
 
 QStringList ProgramEditor::programFileLines() {
     return programfile::compose(mType, tickedNames(), gather(true).lines);
+}
+
+QStringList ProgramEditor::writeSummary(const Gathering &gathering) const {
+    QStringList texts;
+    for (const BoxLines &box : gathering.boxes) {
+        if (box.count < 2)
+            continue;
+        QStringList addresses;
+        for (qsizetype i = box.first; i < box.first + box.count; ++i) {
+            const QString &line = gathering.lines.at(i);
+            const QString address = line.left(line.indexOf(u'('));
+            if (!addresses.contains(address))
+                addresses.append(address);
+        }
+        QList<int> numbers;
+        if (addresses != QStringList{box.address}) {
+            for (const QString &address : std::as_const(addresses))
+                numbers.append(numberAfter(address, box.address));
+        } else {
+            // One parameter written position by position.
+            for (int position = 1; position <= box.count; ++position)
+                numbers.append(position);
+        }
+        texts.append(boxTitle(box.box) + QStringLiteral(": ") + runsOf(numbers));
+    }
+    return texts;
 }

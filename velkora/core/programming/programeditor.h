@@ -38,6 +38,21 @@ public:
     // no maker at all: the elements stay without a parent and are never shown.
     using PageMaker = std::function<QWidget *(int number, const QString &caption)>;
 
+    // The lines one ticked box gave in a gathering: lines[first] … lines[first + count - 1].
+    struct BoxLines {
+        TLEElement *box;
+        QString address;
+        qsizetype first = 0;
+        qsizetype count = 0;
+        // Every editor of the box takes its value from the computer's clock ("система").
+        bool fromClock = false;
+        int editors = 0; // governed elements of a module
+    };
+    // A line whose value is the computer's clock: a time hh:nn:ss, or a date ww.dd.mm.yy.
+    struct ClockLine {
+        qsizetype index;
+        bool date;
+    };
     // What a value gathering gave.
     struct Gathering {
         bool ok = true;
@@ -47,6 +62,8 @@ public:
         int page = 0;
         // A ticked box without a readable Address: the coded message (Err430), not yet shown.
         QString message;
+        QList<BoxLines> boxes; // per ticked box, in layout order (not in save mode)
+        QList<ClockLine> clock;
     };
 
     // `modules` is the program's element module table; it must outlive the editor, whose
@@ -77,11 +94,22 @@ public:
     // The request lines of the ticked boxes (`save` clear), or of every box without checking
     // (`save` set: the lines of a program file; element results are then ignored).
     Gathering gather(bool save);
+    // Where the values of a fill come from.
+    enum class Source { ProgramFile, Meter };
     // Gives every box's editors the values of the answer lines whose address begins with the
-    // box's Address, in line order; ticks nothing.
-    void fill(const QStringList &answerLines);
-    // Ticks every box whose component name is among `names`.
-    void tickByNames(const QStringList &names);
+    // box's Address, in line order, with their addresses (the run-time property Addresses of an
+    // element that writes several parameters); ticks nothing. Values read from the meter leave
+    // an editor that follows the computer's clock (run-time property System) as it is: the time
+    // of a read is stale by the time it would be written.
+    void fill(const QStringList &answerLines, Source source = Source::ProgramFile);
+    // Ticks every box whose component name is among `names`, except a box of access class 1
+    // above access level 1, which stays unticked whatever a file says; returns the captions of
+    // the boxes so kept unticked.
+    QStringList tickByNames(const QStringList &names);
+    // Whether the login's access level may tick `box` (access class 1 only for levels 0 and 1).
+    bool mayTick(const TLEElement *box) const;
+    // The caption of a box with its address: "Текущее время (TIME_)".
+    QString boxTitle(const TLEElement *box) const;
     // Ticks every enabled box except those of the meter password and device address (keys
     // PASS and IDEN of the type's description, section DATA), which keep their state.
     void selectAll();
@@ -91,6 +119,23 @@ public:
     QStringList tickedNames() const;
     // The lines of a program file of the form as it stands.
     QStringList programFileLines();
+
+    // Whether `gathering` (of the ticked boxes, after filling from a program file whose answer
+    // lines are `answerLines`) writes exactly what the file says for each ticked box: as many
+    // values, for the same parameters in the same order (an editor may write a value in its own
+    // form, "25" as "0025"). The coded message naming the first box that would write more,
+    // fewer or other parameters (a ticked box without a value would write the editor's
+    // default); nothing when all agree. A box whose editors take the computer's clock may have
+    // no value in the file.
+    std::optional<QString> checkAgainstFile(const QStringList &answerLines,
+                                            const Gathering &gathering) const;
+
+    // What a write of `gathering` puts into the meter's multi-value parameters, one text per
+    // ticked box that gives several lines: its title and the numbers of its parameters (tariff
+    // schedules GRF01, GRF05 as "1, 5") or of its positions (season programs, exceptional days
+    // as "1-3"): "Графики тарификации (GRF): 1, 2". Shown before the write, so that nobody
+    // overwrites schedules unawares.
+    QStringList writeSummary(const Gathering &gathering) const;
 
 private Q_SLOTS:
     void boxToggled();
@@ -102,6 +147,8 @@ private:
     QList<TLEElement *> governedBy(const Box &box) const;
     int moduleOf(const TLEElement *element) const;
     std::optional<QString> addressOf(const TLEElement *box) const;
+    // An editor that writes the computer's clock ("система" checked).
+    static bool followsClock(const TLEElement *element);
 
     QString mHome;
     ModuleTable &mModules;

@@ -23,4 +23,25 @@ QString collectorUnsupported() {
     return QStringLiteral("ERR450\r\nКоманда приложением не поддерживается!");
 }
 
+QString fileValuesDiffer(const QString &boxTitle, const QStringList &fileAddresses,
+                         const QStringList &written) {
+    QString text = QStringLiteral("ERR520\r\nОшибочный формат данных!\r\nПараметр ") + boxTitle;
+    if (fileAddresses.isEmpty())
+        return text + QStringLiteral(" отмечен для записи, но в файле нет его значений");
+    if (fileAddresses.size() != written.size())
+        return text + QStringLiteral(": значений в файле - %1, для записи нужно - %2")
+                          .arg(fileAddresses.size())
+                          .arg(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (written.at(i) != fileAddresses.at(i))
+            return text + QStringLiteral(": в файле значение %1 на месте %2")
+                              .arg(fileAddresses.at(i), written.at(i));
+    return text;
+}
+
+QString notPermitted(const QStringList &boxTitles) {
+    return QStringLiteral("ERR460\r\nНедостаточно прав для записи параметров!\r\n") +
+           boxTitles.join(QStringLiteral("\r\n"));
+}
+
 } // namespace programmessages

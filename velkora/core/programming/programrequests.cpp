@@ -7,11 +7,12 @@
 #include "velkora/core/programming/elementmessages.h"
 #include "velkora/core/programming/programeditor.h"
 #include "velkora/core/programming/programfile.h"
+#include "velkora/core/programming/programmessages.h"
 
 #include "elements/contract/tleelement.h"
 
 std::variant<ProgramRequests, ProgramRequestsError>
-programRequests(const QString &home, const QString &path, ModuleTable &modules) {
+programRequests(const QString &home, const QString &path, ModuleTable &modules, int accessLevel) {
     FileResult file;
     const std::optional<programfile::Content> content = programfile::read(path, &file);
     if (!file.ok())
@@ -21,7 +22,7 @@ programRequests(const QString &home, const QString &path, ModuleTable &modules) 
     if (!content)
         return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +
                                     shellmessages::badFormatError()};
-    ProgramEditor editor(home, modules, 0);
+    ProgramEditor editor(home, modules, accessLevel);
     if (std::optional<QString> failure = editor.open(content->type))
         return ProgramRequestsError{*failure};
     ElementMessages messages;
@@ -30,8 +31,9 @@ programRequests(const QString &home, const QString &path, ModuleTable &modules) 
     // instead of the file's would overwrite the meter with what nobody asked for.
     if (!messages.texts().isEmpty())
         return ProgramRequestsError{messages.texts().join(QStringLiteral("\r\n"))};
-    editor.tickByNames(content->tickNames);
-    ProgramRequests requests{content->type, {}, {}};
+    if (const QStringList kept = editor.tickByNames(content->tickNames); !kept.isEmpty())
+        return ProgramRequestsError{programmessages::notPermitted(kept)};
+    ProgramRequests requests{content->type, {}, {}, {}, {}};
     for (const QString &name : content->tickNames)
         if (!editor.box(name))
             requests.unknownNames.append(name);
@@ -44,6 +46,11 @@ programRequests(const QString &home, const QString &path, ModuleTable &modules) 
             texts.append(gathering.refused->objectName());
         return ProgramRequestsError{texts.join(QStringLiteral("\r\n"))};
     }
+    // A ticked box writes what the file gives, never an editor's default in its place.
+    if (std::optional<QString> differ = editor.checkAgainstFile(content->lines, gathering))
+        return ProgramRequestsError{*differ};
     requests.lines = gathering.lines;
+    requests.clock = gathering.clock;
+    requests.summary = editor.writeSummary(gathering);
     return requests;
 }

@@ -251,6 +251,8 @@ void ExchangeSession::collectorDone() {
 
 void ExchangeSession::signOnAnswer(const QByteArray &text) {
     mState.signOnType = cp1251::decode(text);
+    if (refuseOtherType())
+        return;
     useCheckCodeOfType(mState.signOnType);
     if (mState.operation == Operation::Information)
         mState.infoMeterType = mState.signOnType;
@@ -260,6 +262,20 @@ void ExchangeSession::signOnAnswer(const QByteArray &text) {
         setProgress(mState.received);
     }
     clearBufferFlags();
+}
+
+bool ExchangeSession::refuseOtherType() {
+    if (mState.operation != Operation::Programming || mState.fromPlugin ||
+        mState.writeType.isEmpty() ||
+        mState.writeType.compare(mState.signOnType, Qt::CaseInsensitive) == 0)
+        return false;
+    // Only the sign-on has gone out: the break ends the session before the programming mode.
+    mCancelled = true;
+    mDriver.closeSession();
+    clearBufferFlags();
+    fail(SessionFailure::Kind::WrongType, exchangemessages::kStatusWrongType,
+         exchangemessages::wrongMeterType(mState.writeType, mState.signOnType));
+    return true;
 }
 
 void ExchangeSession::useCheckCodeOfType(const QString &type) {

@@ -4,6 +4,7 @@
 #include "velkora/core/session/exchangestate.h"
 #include "velkora/core/session/hostdispatch.h"
 #include "velkora/core/session/linesettings.h"
+#include "velkora/core/session/programwrite.h"
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@ struct SessionFailure {
         ProtocolError, // event 530 (ERR130)
         NoData,        // nothing to read: no requests, no INFO section (ERR150, ERR540)
         PortFailed,    // the port could not be opened (ERR230, ERR240)
+        WrongType,     // a write whose form is of another type than the meter's sign-on
     };
     Kind kind = Kind::StartFailed;
     QString status;
@@ -76,6 +78,9 @@ public:
     void selectiveRead(QStringList selection);
     void quickRead(QStringList selection);
     void program(const QStringList &requests);
+    // A write of a programming form: nothing is written unless the meter signs on as the form's
+    // type; the clock lines take the computer's clock once every question is answered.
+    void program(const ProgramWrite &write);
     void information();
     // The collector's data block (plug-in): `startFailure` is shown when it cannot be sent.
     void programCollector(const QStringList &lines, const QString &startFailure);
@@ -172,6 +177,9 @@ private:
     void countTraffic(const QByteArray &text, bool sent);
     void collectorDone();
     void signOnAnswer(const QByteArray &text);
+    // A write whose form is of another type than the meter that signed on: ended before anything
+    // is written. True when it was.
+    bool refuseOtherType();
     // The check code of the meter type that signed on, when its description names one.
     void useCheckCodeOfType(const QString &type);
     void answerOfRawCommand(const QByteArray &text);

@@ -24,6 +24,9 @@ struct ExchangeState {
     QStringList failures;    // failure lines of the last completed list sequence
     QString selectionName;   // configuration name of the running selective read
     int writeCount = 0;      // data sets sent by the running programming
+    QStringList writeLines;  // the request lines of the last programming, as written
+    QStringList clockLines;  // those of them that carry the computer's clock
+    QString writeType;       // the meter type they were gathered for; empty: not checked
     QStringList quickList;   // line 0 the configuration name, then frames, then answers
     int quickIndex = 0;
     QStringList quickResult; // the answers of the last quick read, one line each

@@ -7,6 +7,8 @@
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/core/session/sessionprompts.h"
 
+#include <QDateTime>
+
 using Operation = ExchangeState::Operation;
 
 namespace {
@@ -123,6 +125,10 @@ void ExchangeSession::quickReadStep() {
 }
 
 void ExchangeSession::program(const QStringList &requests) {
+    program(ProgramWrite{requests, {}, {}, {}});
+}
+
+void ExchangeSession::program(const ProgramWrite &write) {
     if (isBusy())
         return;
     const ExchangeOptions options = mOptions();
@@ -132,6 +138,12 @@ void ExchangeSession::program(const QStringList &requests) {
     QByteArray identifier;
     if (!askIdentifier(identifier))
         return;
+    // The clock is read now, after the questions: the meter gets the time of the write.
+    const QStringList requests =
+        programwrite::withClock(write.lines, write.clock, QDateTime::currentDateTime());
+    mState.writeLines = requests;
+    mState.clockLines = programwrite::clockLines(requests, write.clock);
+    mState.writeType = write.meterType;
     begin(exchangemessages::kActionProgramming, requests.size());
     mState.writeCount = int(requests.size());
     if (mDriver.sendAutoProgramming(requests, identifier, cp1251::encodeOrReplace(password), true,
@@ -144,6 +156,9 @@ void ExchangeSession::program(const QStringList &requests) {
 void ExchangeSession::programCollector(const QStringList &lines, const QString &failureMessage) {
     if (isBusy())
         return;
+    mState.writeLines.clear();
+    mState.clockLines.clear();
+    mState.writeType.clear();
     begin(exchangemessages::kActionProgramming, 0);
     if (mDriver.sendAutoProgDcu(lines, true)) {
         mState.operation = Operation::Programming;

@@ -182,8 +182,8 @@ TEST_F(Dispatch, ProgrammingResultCountsAcceptedAndIgnoredDataSets) {
         QTableWidget *grid = report.errorList();
         ASSERT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("PAR3(1)"));
-        // The meter's answer as it was, its bracket closed.
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("(ERR13)"));
+        // The meter's answer with its meaning.
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("ERR13 - параметр только для чтения"));
         EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("PAR7(1)"));
         // Split at the first separator only.
         EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("<Нет описания>~~~x"));

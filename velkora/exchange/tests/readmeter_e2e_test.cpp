@@ -271,8 +271,9 @@ TEST_F(MeterExchange, ProgrammingReportsAcceptedAndRefusedDataSets) {
     ASSERT_TRUE(run([&] { mExchange->program(requests); }));
     EXPECT_EQ(accepted, QStringLiteral("8"));
     EXPECT_EQ(ignored, QStringLiteral("2"));
-    EXPECT_EQ(details, (QStringList{QStringLiteral("SNUMB(7654321)|(ERR13)"),
-                                    QStringLiteral("MODEL(4)|(ERR13)")}));
+    EXPECT_EQ(details,
+              (QStringList{QStringLiteral("SNUMB(7654321)|ERR13 - параметр только для чтения"),
+                           QStringLiteral("MODEL(4)|ERR13 - параметр только для чтения")}));
     EXPECT_EQ(mMeter->values("TAVER"), QList<QByteArray>{"15"});
     EXPECT_EQ(mMeter->values("SNUMB"), QList<QByteArray>{"0123456"});
     EXPECT_EQ(mExchange->state().operation, Operation::None);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -83,8 +84,8 @@ TEST(ProgRepForm, DetailsButtonUncoversTheGrid) {
     EXPECT_EQ(label(form, "CancelParLabel"), QStringLiteral("2"));
 }
 
-// The meter's reason in the result grid: a meter error answer comes with its bracket unclosed
-// ("(ERR12") and is shown closed; other reasons stay as they are.
+// The meter's reason in the result grid: a meter error answer, its bracket closed or not
+// ("(ERR12"), is shown with its meaning; other reasons stay as they are.
 struct ReasonCase {
     const char *name;
     QString reason;
@@ -93,14 +94,18 @@ struct ReasonCase {
 
 class ProgRepReason : public ::testing::TestWithParam<ReasonCase> {};
 
-TEST_P(ProgRepReason, IsShownWithItsBracketClosed) {
+TEST_P(ProgRepReason, IsShownWithItsMeaning) {
     TProgRepForm form(1, {QStringLiteral("TAVER(30)~~~") + GetParam().reason});
     EXPECT_EQ(form.errorList()->item(0, 1)->text(), GetParam().shown);
 }
 
 const ReasonCase kReasons[] = {
-    {"UnclosedMeterError", QStringLiteral("(ERR12"), QStringLiteral("(ERR12)")},
-    {"ClosedMeterError", QStringLiteral("(ERR12)"), QStringLiteral("(ERR12)")},
+    {"UnclosedMeterError", QStringLiteral("(ERR12"),
+     QStringLiteral("ERR12 - счетчик не знает такого параметра")},
+    {"ClosedMeterError", QStringLiteral("(ERR15)"),
+     QStringLiteral(
+         "ERR15 - недопустимое значение параметра (время, дата или число вне пределов)")},
+    {"UnknownMeterError", QStringLiteral("(ERR77"), QStringLiteral("ERR77 - ошибка счетчика")},
     {"NoDescription", QStringLiteral("<Нет описания>"), QStringLiteral("<Нет описания>")},
     {"NotWritten", QStringLiteral("Не записан: обмен прерван"),
      QStringLiteral("Не записан: обмен прерван")},
@@ -108,6 +113,55 @@ const ReasonCase kReasons[] = {
 
 INSTANTIATE_TEST_SUITE_P(Reasons, ProgRepReason, ::testing::ValuesIn(kReasons),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The headline says how the write ended: never "завершено!" over a refused or missing value.
+TEST(ProgRepForm, HeadlineFollowsTheOutcome) {
+    const struct {
+        TProgRepForm::Outcome outcome;
+        QStringList failures;
+        QString headline;
+    } cases[] = {
+        {TProgRepForm::Outcome::Completed, {}, QStringLiteral("Программирование завершено!")},
+        {TProgRepForm::Outcome::Completed,
+         {QStringLiteral("TAVER(30)~~~(ERR15")},
+         QStringLiteral("Программирование завершено с ошибками!")},
+        {TProgRepForm::Outcome::Interrupted,
+         {QStringLiteral("TAVER(30)~~~Не записан")},
+         QStringLiteral("Программирование прервано! Записано не все.")},
+        {TProgRepForm::Outcome::Cancelled,
+         {QStringLiteral("TAVER(30)~~~Не записан")},
+         QStringLiteral("Программирование отменено! Записано не все.")},
+    };
+    for (const auto &c : cases) {
+        TProgRepForm form(2, c.failures);
+        form.setOutcome(c.outcome);
+        EXPECT_EQ(form.headline(), c.headline);
+        // What did not go in is not "ignored" when the write broke off.
+        EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("CancelParCaption"))->text(),
+                  c.outcome == TProgRepForm::Outcome::Completed
+                      ? QStringLiteral("Игнорировано параметров:")
+                      : QStringLiteral("Не записано параметров:"));
+    }
+}
+
+TEST(ProgRepForm, EnterClosesAndNotesAndFullValuesShow) {
+    const QString longValue = QStringLiteral("GROU1(Подстанция Южная, ячейка 12, фидер 4)");
+    TProgRepForm form(3, {longValue + QStringLiteral("~~~(ERR15")});
+    form.addNote(QStringLiteral("Время компьютера при записи: TIME_(12:29:03)"));
+    auto *notes = form.findChild<QLabel *>(QStringLiteral("NotesLabel"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->text().contains(QStringLiteral("TIME_(12:29:03)")));
+    EXPECT_GT(form.height(), 146) << "the note has its room";
+    form.show();
+    form.findChild<QPushButton *>(QStringLiteral("OpenListBtn"))->click();
+    QTableWidget *grid = form.errorList();
+    EXPECT_EQ(grid->item(0, 0)->text(), longValue);
+    EXPECT_EQ(grid->item(0, 0)->toolTip(), longValue);
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(longValue));
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+}
 
 TEST(InfoForm, HasItsNamedReadOnlyFields) {
     TInfoForm form;

@@ -2,11 +2,14 @@
 // a pseudo-terminal: "&новые данные" with the meter type chosen, the programming window, the
 // clock, the date and the averaging period ticked, the menu "&Редактирование", the result of
 // "&Записать" (F7), the report of a full read that shows the new values, a value refused with
-// its message and the error frame, the programming windows of other meter types, and a program
-// file written by hand loaded into a window. Each picture
+// its message and the error frame, the programming windows of other meter types, a program
+// file written by hand loaded into a window, the confirmation that lists the schedules and
+// seasons a write puts in, a tariff write cancelled midway with what went in, and a form of
+// another type than the meter refused. Each picture
 // is the whole screen (ImageMagick's import of the root window), as the user sees it.
 //   velkora-program-screenshots HOME OUTPUT_FOLDER
 #include "velkora/core/programming/programfile.h"
+#include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
 #include "velkora/exchange/screenshots/shotsession.h"
 #include "velkora/programming/programwindows.h"
@@ -23,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -114,6 +118,74 @@ void showEditMenu(TMainForm &main, TProgramForm &form) {
     form.editMenu()->hide();
     bar->setActiveAction(nullptr);
     QTest::qWait(200);
+}
+
+// Two schedules and three seasons set, the confirmation that lists them, and the write cancelled
+// (as with Escape) after its fourth data set: the result window says what went in.
+void tariffWrite(TMainForm &main, const QString &type) {
+    TProgramForm *form = newProgram(main, type);
+    if (!form)
+        return;
+    main.clientArea()->activeSubWindow()->showMaximized();
+    QStringList values;
+    for (int schedule = 1; schedule <= 2; ++schedule)
+        for (int point = 0; point < 8; ++point)
+            values.append(QStringLiteral("GRF%1(%2:00:0%3)")
+                              .arg(schedule, 2, 10, QLatin1Char('0'))
+                              .arg(point * 3, 2, 10, QLatin1Char('0'))
+                              .arg(point % 4 + 1));
+    for (const char *season :
+         {"01-01-01-01-01-01-01-01-02", "01-04-02-02-02-02-02-02-01", "01-10-01-01-01-01-01-01-02"})
+        values.append(QStringLiteral("SESON(") + QString::fromLatin1(season) + u')');
+    form->editor().fill(values);
+    form->pageControl()->setCurrentIndex(3);
+    tick(*form, QStringLiteral("GRF"));
+    tick(*form, QStringLiteral("SESON"));
+    QTest::qWait(300);
+    onDialog([](QWidget *box) {
+        shoot("13-write-confirmation");
+        if (auto *question = qobject_cast<QMessageBox *>(box))
+            question->button(QMessageBox::Yes)->click();
+    });
+    int writes = 0;
+    ExchangeSession &session = main.session();
+    const QMetaObject::Connection cut = QObject::connect(
+        &session, &ExchangeSession::lineTraffic, &main,
+        [&session, &writes](const QByteArray &bytes, bool sent) {
+            if (sent && bytes.contains("\x01W1\x02") && ++writes == 4)
+                QMetaObject::invokeMethod(
+                    &session, [&session] { session.cancel(); }, Qt::QueuedConnection);
+        });
+    main.programs().setDialogRunner([](QDialog &dialog) {
+        dialog.show();
+        if (QPushButton *details = dialog.findChild<QPushButton *>(QStringLiteral("OpenListBtn")))
+            details->click();
+        shoot("14-cancelled-tariff-write");
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+    main.updateActions();
+    if (!waitForEnd(main.exchange(), [&] { main.exchange().writeMeter(); }))
+        std::fprintf(stderr, "the tariff write did not end\n");
+    QObject::disconnect(cut);
+    QTest::qWait(500);
+}
+
+// A form of another type than the meter: refused with both types named, nothing written.
+void otherType(TMainForm &main) {
+    TProgramForm *form = newProgram(main, QStringLiteral("KX220Mv02"));
+    if (!form)
+        return;
+    main.clientArea()->activeSubWindow()->showMaximized();
+    tick(*form, QStringLiteral("TAVER"));
+    onDialog([](QWidget *box) {
+        shoot("15-type-mismatch-refused");
+        box->findChild<QPushButton *>()->click();
+    });
+    main.updateActions();
+    if (!waitForEnd(main.exchange(), [&] { main.exchange().writeMeter(); }))
+        std::fprintf(stderr, "the refused write did not end\n");
+    QTest::qWait(500);
 }
 
 } // namespace
@@ -217,5 +289,7 @@ int main(int argc, char **argv) {
         main.clientArea()->activeSubWindow()->showMaximized();
         shoot("12-program-file-loaded");
     }
+    tariffWrite(main, kx410);
+    otherType(main);
     return 0;
 }

@@ -8,7 +8,8 @@ build=${1:-build}
 out=${2:-/tmp/velkora-progform-shots}
 display=${3:-:95}
 cmake --build "$build" -j2 --target velkora-program-screenshots velkora velkora_layouts \
-  velkora_descriptions tlecheck tlecmbox tlemsked tletimdt tlelab tlelist tleshp Ident WaitBox
+  velkora_descriptions tlecheck tlecmbox tlemsked tletimdt tlelab tlelist tleshp tlegrf tleseson tlexday \
+  tlegroup tlechgr Ident WaitBox
 Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp &
 xvfb=$!
 wm=

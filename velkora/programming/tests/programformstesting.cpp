@@ -110,6 +110,8 @@ void readResultWindow(ResultWindow *result) {
         }
         result->accepted = dialog->findChild<QLabel *>("OkParLabel")->text();
         result->ignored = dialog->findChild<QLabel *>("CancelParLabel")->text();
+        result->headline = dialog->findChild<QLabel *>("TitleLabel")->text();
+        result->notes = dialog->findChild<QLabel *>("NotesLabel")->text();
         auto *list = dialog->findChild<QTableWidget *>("ErrorList");
         for (int row = 0; row < list->rowCount(); ++row)
             result->rows.append(list->item(row, 0)->text() + " | " + list->item(row, 1)->text());

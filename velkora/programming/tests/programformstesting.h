@@ -50,6 +50,8 @@ struct ResultWindow {
     QString accepted;
     QString ignored;
     QStringList rows; // parameter and reason of each refused line, joined by " | "
+    QString headline;
+    QString notes;
 };
 
 // Reads and closes the next programming result window.

@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -328,6 +330,66 @@ TEST_F(ProgramWindows_, SelectAllAndDeselectAllFromTheMenu) {
     menuItem(*form, "UnselectEditProgram")->trigger();
     EXPECT_TRUE(form->editor().tickedNames().isEmpty());
     EXPECT_FALSE(editorOf(form->editor(), "GROU6")->isEnabled());
+}
+
+// A program file cannot give a user of level 2 what the form keeps for the administrators: the
+// box stays unticked and disabled, and the message names it.
+TEST_F(ProgramWindows_, ProgramFileLeavesAdministratorsBoxesUntickedForAUser) {
+    startMain(2);
+    // The names of the boxes, from a window of the program's own (its modules).
+    TProgramForm *names = openNew("kx410v6_3");
+    ASSERT_NE(names, nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ratio.sav");
+    ASSERT_TRUE(cp1251file::writeLines(
+        path, {"kx410v6_3", boxOf(names->editor(), "FCCUR")->objectName(),
+               boxOf(names->editor(), "TAVER")->objectName(), "-@-", "FCCUR(0025)", "TAVER(15)"}));
+    QString message;
+    answerMessage(&message);
+    TProgramForm *form = mMain->programs().openProgramFile(path);
+    ASSERT_NE(form, nullptr) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("ERR460")) << message.toStdString();
+    EXPECT_TRUE(message.contains("FCCUR")) << message.toStdString();
+    TLEElement *ratio = boxOf(form->editor(), "FCCUR");
+    EXPECT_FALSE(form->editor().isTicked(ratio));
+    EXPECT_FALSE(ratio->isEnabled());
+    EXPECT_EQ(form->editor().gather(false).lines, QStringList{"TAVER(15)"});
+}
+
+// A ticked box the file gives no values for is refused with the box named: no window.
+TEST_F(ProgramWindows_, ProgramFileWithATickedBoxWithoutValuesOpensNoWindow) {
+    startMain();
+    TProgramForm *names = openNew("kx410v6_3");
+    ASSERT_NE(names, nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("speed.sav");
+    ASSERT_TRUE(cp1251file::writeLines(
+        path, {"kx410v6_3", boxOf(names->editor(), "SPEED")->objectName(), "-@-", "TAVER(15)"}));
+    names->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString message;
+    answerMessage(&message);
+    EXPECT_EQ(mMain->programs().openProgramFile(path), nullptr);
+    EXPECT_TRUE(message.startsWith("ERR520")) << message.toStdString();
+    EXPECT_TRUE(message.contains("(SPEED)")) << message.toStdString();
+    EXPECT_EQ(childCount(), 0);
+}
+
+// The save dialog starts from a name: the meter type and today's date.
+TEST_F(ProgramWindows_, SaveDialogOffersAName) {
+    startMain();
+    TProgramForm *form = openNew("kx410v6_3");
+    ASSERT_NE(form, nullptr);
+    QString offered;
+    onModal([&offered](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit"))
+            offered = name->text();
+        dialog->reject();
+    });
+    menuItem(*form, "SaveEditProgram")->trigger();
+    EXPECT_EQ(offered, "kx410v6_3-" + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
 }
 
 } // namespace

@@ -89,7 +89,13 @@ TEST_F(TariffProgrammeWrite, GoesInComesBackIntoANewWindowAndIntoTheReport) {
         result.ignored = dialog.findChild<QLabel *>("CancelParLabel")->text();
         return int(QDialog::Accepted);
     });
+    QString confirmation;
+    answerMessage(&confirmation);
     writeActive(60000);
+    EXPECT_TRUE(confirmation.contains("Графики тарификации (GRF): 1-2"))
+        << confirmation.toStdString();
+    EXPECT_TRUE(confirmation.contains("Сезонные программы (SESON): 1-12"));
+    EXPECT_TRUE(confirmation.contains("Исключительные дни (EXDAY): 1-32"));
     EXPECT_EQ(result.accepted, QString::number(sent.size()));
     EXPECT_EQ(result.ignored, "0");
     EXPECT_EQ(mMeter.values("GRF01")->at(1), "06:30:02");
@@ -107,7 +113,7 @@ TEST_F(TariffProgrammeWrite, GoesInComesBackIntoANewWindowAndIntoTheReport) {
     EXPECT_TRUE(shown.tickedNames().isEmpty());
     TLEElement *schedules = editorOf(shown, "GRF");
     EXPECT_EQ(cell(schedules, 1, 0), "06:30");
-    EXPECT_EQ(cell(schedules, 1, 1), "п/п");
+    EXPECT_EQ(cell(schedules, 1, 1), "02 п/п");
     EXPECT_EQ(editorOf(shown, "SESON")->findChild<QLineEdit *>("DateEdit")->text(), "01.04");
     EXPECT_EQ(cell(editorOf(shown, "EXDAY"), 0, 1), "08.03.02");
     auto *modes = editorOf(shown, "CONDI")->findChild<QListWidget *>("CheckList");

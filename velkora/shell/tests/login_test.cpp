@@ -59,6 +59,14 @@ const LoginCase kLogins[] = {
     {"CancelEndsWithoutLogin", {{0, "adm"}}, nullptr, nullptr, -1, "", ""},
     {"DefaultUserLogsInAlone", {{0, "adm"}, {2, "dflt"}}, "dflt", nullptr, 2, "", "dflt"},
     {"DeletedDefaultUserWaits", {{0, "adm"}}, "gone", nullptr, -1, "", ""},
+    // Any password the users window takes can be typed.
+    {"LongPassword",
+     {{1, "пароль-длиннее-десяти-знаков"}},
+     nullptr,
+     "пароль-длиннее-десяти-знаков",
+     1,
+     "",
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Login, ::testing::ValuesIn(kLogins),

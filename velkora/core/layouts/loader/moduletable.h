@@ -28,6 +28,8 @@ public:
                  QStringList &lines, bool save) const;            // absent: true, nothing added
     bool setData(TLEElement *element, QStringList &values) const; // absent: false, nothing taken
     int getQRType() const;                                        // absent: -1
+    // Whether the module gives values at all (exports GetData; labels and check boxes do not).
+    bool givesData() const { return mGetData != nullptr; }
 
 private:
     friend class ModuleTable;

@@ -104,7 +104,7 @@ TEST_F(ShippedForm, SelectAllLeavesPasswordAndAddressAndDeselectAllClearsThem) {
     EXPECT_TRUE(mEditor.tickedNames().isEmpty());
 }
 
-TEST(RestrictedForm, SelectAllPassesDisabledBoxesAndLoadingTicksThem) {
+TEST(RestrictedForm, NeitherSelectAllNorAFileTicksAnAdministratorsBox) {
     ProgramEditor editor(stagedHome(), stagedModules(), 2);
     ASSERT_FALSE(editor.open(kType));
     editor.selectAll();
@@ -112,12 +112,16 @@ TEST(RestrictedForm, SelectAllPassesDisabledBoxesAndLoadingTicksThem) {
     EXPECT_FALSE(ratio->isEnabled());
     EXPECT_FALSE(editor.isTicked(ratio));
     editor.deselectAll();
-    editor.fill({"FCCUR(0040)"});
-    editor.tickByNames({ratio->objectName()});
-    EXPECT_TRUE(editor.isTicked(ratio));
+    editor.fill({"FCCUR(0040)", "TAVER(15)"});
+    const QStringList kept =
+        editor.tickByNames({ratio->objectName(), boxOf(editor, "TAVER")->objectName()});
+    EXPECT_FALSE(editor.isTicked(ratio));
+    EXPECT_FALSE(ratio->isEnabled());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().contains("FCCUR")) << kept.first().toStdString();
     const ProgramEditor::Gathering gathered = editor.gather(false);
     ASSERT_TRUE(gathered.ok);
-    EXPECT_EQ(gathered.lines, QStringList{"FCCUR(0040)"});
+    EXPECT_EQ(gathered.lines, QStringList{"TAVER(15)"});
 }
 
 TEST_F(ShippedForm, ProgramFileLinesLoadIntoANewFormAsTheyWere) {

@@ -20,7 +20,7 @@ protected:
         return path;
     }
     std::variant<ProgramRequests, ProgramRequestsError> requests(const QString &path) {
-        return programRequests(stagedHome(), path, stagedModules());
+        return programRequests(stagedHome(), path, stagedModules(), 0);
     }
 
     TestHome mHome;

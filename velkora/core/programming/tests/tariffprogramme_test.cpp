@@ -131,7 +131,7 @@ TEST_P(MalformedValue, IsRefusedByItsElementKeepsTheFormAndGivesNoRequests) {
 
     const QString path = mHome.file("bad.sav");
     ASSERT_TRUE(programfile::write(path, lines));
-    const auto requests = programRequests(stagedHome(), path, stagedModules());
+    const auto requests = programRequests(stagedHome(), path, stagedModules(), 0);
     ASSERT_TRUE(std::holds_alternative<ProgramRequestsError>(requests));
     EXPECT_EQ(std::get<ProgramRequestsError>(requests).message, c.message);
 }
@@ -139,7 +139,7 @@ TEST_P(MalformedValue, IsRefusedByItsElementKeepsTheFormAndGivesNoRequests) {
 const QString kBadValue = QStringLiteral("Неверный формат параметра!\r\n");
 
 const MalformedCase kMalformed[] = {
-    {"SchedulePointMissing", "GRF02(08:00:02)", "", kBadValue},
+    {"SchedulePointMissing", "GRF02(08:00:02)", "", kBadValue + "график 2: значений 7 из 8"},
     {"SchedulePointAt2561", "GRF02(08:00:02)", "GRF02(25:61:02)", kBadValue + "25:61:02"},
     {"TariffCodeBeyondTheNames", "GRF01(06:30:02)", "GRF01(06:30:05)", kBadValue + "06:30:05"},
     {"SeasonOn31February", "SESON(01-10-02-01-01-01-01-01-01)", "SESON(31-02-02-01-01-01-01-01-01)",
