@@ -138,8 +138,6 @@ Fault check(QByteArrayView bytes, Grammar grammar) {
         return address(bytes, 0);
     case Grammar::Raw:
         return raw(bytes);
-    case Grammar::Plain:
-        return firstControl(bytes, 0);
     }
     return {};
 }

@@ -27,8 +27,6 @@ enum class Grammar {
     // characters, STX data set ETX, or ETX alone), in this order, each optional; its control
     // bytes stand only where that structure puts them. A text of another shape carries none.
     Raw,
-    // Any other text on its way to a meter (a name in a program file): no control byte.
-    Plain,
 };
 
 struct Fault {

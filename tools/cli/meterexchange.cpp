@@ -22,6 +22,7 @@ ExitCode exitCodeOf(SessionFailure::Kind kind) {
     case SessionFailure::Kind::ProtocolError:
         return ExitCode::ProtocolError;
     case SessionFailure::Kind::NoData:
+    case SessionFailure::Kind::Refused:
         break;
     }
     return ExitCode::Failure;

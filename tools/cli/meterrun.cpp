@@ -86,8 +86,12 @@ MeterSummary MeterRun::run(const QString &port) {
     if (result.error) {
         claimName({});
         // A write cut short still tells which lines went in.
-        if (mOptions.writes())
+        if (mOptions.writes() && follower.anythingSent())
             writeInterrupted(follower.outcome());
+        if (result.interruptedBlock >= 0)
+            output(outputPath(), mOptions.json
+                                     ? jsonText(collectorProgramJson(mSummary.port, result))
+                                     : collectorProgramText(result));
         fail(*result.error);
     } else if (mOptions.generic) {
         writeGeneric(result, identification.capture.message());

@@ -25,6 +25,8 @@ namespace {
 const QString kPreparing = QStringLiteral("Подготовка формы!\r\nПожалуйста, подождите!");
 const QString kLoading = QStringLiteral("Загрузка данных!\r\nПожалуйста, подождите!");
 const QString kNotWritten = QStringLiteral("Не записан: обмен прерван");
+const QString kUnconfirmed =
+    QStringLiteral("Без подтверждения: ответ не получен, параметр мог быть записан");
 // The programming menu stands before this menu of the main menu bar.
 const QString kMenuBefore = QStringLiteral("ReportMenu");
 
@@ -98,6 +100,8 @@ void ProgramWindows::writeFailed(const SessionFailure &) {
     QStringList failures;
     for (const auto &[request, reason] : outcome.refused)
         failures.append(request + QStringLiteral("~~~") + reason);
+    for (const QString &request : outcome.unconfirmed)
+        failures.append(request + QStringLiteral("~~~") + kUnconfirmed);
     for (const QString &request : outcome.notWritten)
         failures.append(request + QStringLiteral("~~~") + kNotWritten);
     TProgRepForm report(sent, failures, mHost.frame());
@@ -105,8 +109,9 @@ void ProgramWindows::writeFailed(const SessionFailure &) {
 }
 
 // Lines that are no answer lines: the failure of their parse, then the programming command's.
-void ProgramWindows::formatError() {
-    mHost.errorBox(kAnswerFormatError);
+void ProgramWindows::formatError(const QString &fault) {
+    mHost.errorBox(fault.isEmpty() ? kAnswerFormatError
+                                   : kAnswerFormatError + QStringLiteral("\r\n") + fault);
     mHost.errorBox(shellmessages::badFormatError());
 }
 
@@ -180,9 +185,10 @@ void ProgramWindows::programFromFile() {
 
 TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
     // The data buffer keeps the last read: a program file fills only its window.
-    const std::optional<programfile::Content> content = programfile::read(path);
+    QString fault;
+    const std::optional<programfile::Content> content = programfile::read(path, &fault);
     if (!content) {
-        formatError();
+        formatError(fault);
         return nullptr;
     }
     waitBox(kPreparing);

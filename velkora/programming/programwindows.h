@@ -62,7 +62,8 @@ private:
     void showEditMenu(QMenu *menu);
     void followWrite();
     void writeFailed(const SessionFailure &failure);
-    void formatError();
+    // ERR140 (with the line at fault, when known), then ERR520.
+    void formatError(const QString &fault = {});
     void waitBox(const QString &message);
     void hideWaitBox();
 

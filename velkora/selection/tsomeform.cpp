@@ -242,7 +242,7 @@ void TSomeForm::loadConfiguration() {
             return;
         const SelectionFile file = readSelectionFile(path);
         if (file.error != SelectionFile::Error::None) {
-            selectiondialogs::error(mRun, this, selectionmessages::fileLoadError());
+            selectiondialogs::error(mRun, this, selectionmessages::fileError(file, path));
             return;
         }
         const bool otherType = file.meterType != mSelection.meterType();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace exchangemessages {
 namespace {
 
@@ -40,6 +42,31 @@ const QString kPortBusy = QStringLiteral("ERR230\r\nОшибка настрой�
 
 } // namespace
 
+QString unsafeText(FramePart part, QStringView text, const frametext::Fault &fault) {
+    static const char16_t *const kParts[] = {u"Запрос", u"Пароль", u"Идентификатор",
+                                             u"Строка блока", u"Команда"};
+    return QStringLiteral("ERR170\r\nНедопустимые символы в данных для счетчика!\r\n"
+                          "Данные не переданы.\r\n") +
+           QString::fromUtf16(kParts[int(part)]) + QStringLiteral(": ") +
+           // A password is never shown, only what is wrong with it.
+           (part == FramePart::Password ? QString() : frametext::visible(text) + u"\r\n"_s) +
+           frametext::reason(fault);
+}
+
+QString collectorBlockName(const QStringList &lines) {
+    const QString first = lines.value(0);
+    if (first.startsWith(u"NUMBER("))
+        return QStringLiteral("Блок паролей");
+    if (first.startsWith(u"IDENT("))
+        return QStringLiteral("Блок шаблонов");
+    return QStringLiteral("Блок данных");
+}
+
+QString collectorBlockFate(const QString &block, bool sent) {
+    return block + (sent ? QStringLiteral(": передан, подтверждение УСД не получено")
+                         : QStringLiteral(": не передан"));
+}
+
 QString sendFailed() {
     return QStringLiteral("ERR110\r\nНевозможно передать данные в порт!");
 }
@@ -61,8 +88,7 @@ QString protocolError(int code) {
     // 100 + nn: the meter answered the request with its own error number nn.
     if (code > 100 && code < 200)
         text += QStringLiteral(" (счетчик ответил ошибкой ERR") +
-                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) +
-                QStringLiteral(")");
+                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) + QStringLiteral(")");
     return text;
 }
 

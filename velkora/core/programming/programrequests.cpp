@@ -10,10 +10,13 @@
 
 std::variant<ProgramRequests, ProgramRequestsError>
 programRequests(const QString &home, const QString &path, ModuleTable &modules) {
-    const std::optional<programfile::Content> content = programfile::read(path);
-    // Lines that are no answer lines: the failure of their parse, then the command's own.
+    QString fault;
+    const std::optional<programfile::Content> content = programfile::read(path, &fault);
+    // Lines that are no answer lines: the failure of their parse (and the line at fault, when
+    // one is), then the command's own.
     if (!content)
         return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +
+                                    (fault.isEmpty() ? QString() : fault + QStringLiteral("\r\n")) +
                                     shellmessages::badFormatError()};
     ProgramEditor editor(home, modules, 0);
     if (std::optional<QString> failure = editor.open(content->type))

@@ -21,6 +21,17 @@ SelectionFile parseSelectionFile(const QStringList &lines) {
         // a command it cannot answer.
         if (at <= 0 || !request.contains(u'(')) {
             file.error = SelectionFile::Error::BadLine;
+            file.badLine = int(i) + 1;
+            file.lines.clear();
+            return file;
+        }
+        // A selection is a read: a request that would end its read frame and carry other frames
+        // behind it is refused with the whole file.
+        if (const frametext::Fault fault = frametext::check(request, frametext::Grammar::DataSet)) {
+            file.error = SelectionFile::Error::UnsafeLine;
+            file.badLine = int(i) + 1;
+            file.badRequest = request;
+            file.fault = fault;
             file.lines.clear();
             return file;
         }

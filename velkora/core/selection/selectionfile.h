@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/frametext.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,12 @@ struct SelectionFile {
         Unreadable, // the file cannot be read
         Empty,      // not even the meter type line
         BadLine,    // a line without '@', with nothing before it, or a request without '('
+        UnsafeLine, // a request that would break its frame on the line (frametext)
     };
     Error error = Error::None;
+    int badLine = 0;        // BadLine, UnsafeLine: the line's number in the file, from 1
+    QString badRequest;     // UnsafeLine: the request as it stands
+    frametext::Fault fault; // UnsafeLine: what is wrong with it
     QString meterType;
     QList<SelectionFileLine> lines;
 };

@@ -28,6 +28,7 @@ struct SessionFailure {
         ProtocolError, // event 530 (ERR130)
         NoData,        // nothing to read: no requests, no INFO section (ERR150, ERR540)
         PortFailed,    // the port could not be opened (ERR230, ERR240)
+        Refused,       // a text the line cannot carry; nothing was sent (ERR170)
     };
     Kind kind = Kind::StartFailed;
     QString status;
@@ -164,6 +165,9 @@ private:
     void setProgress(qint64 done);
     void rememberReadoutSize();
     void startFailure(const QString &message);
+    // Reports the first message of `checks` (frameguard) as a refusal before anything was sent;
+    // false when there is none.
+    bool refused(std::initializer_list<std::optional<QString>> checks);
     void post(QEvent::Type type);
     void clearBufferFlags();
     void fail(SessionFailure::Kind kind, const QString &status, const QString &message);
