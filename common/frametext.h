@@ -27,7 +27,8 @@ enum class Grammar {
     // characters, STX data set ETX, or ETX alone), in this order, each optional; its control
     // bytes stand only where that structure puts them. A text of another shape carries none.
     Raw,
-    // Any other text on its way to a meter (a name in a program file): no control byte.
+    // A text that goes into a frame inside a structure of its own (a field of a collector's
+    // template): no control byte; its parentheses are judged by that structure's own rules.
     Plain,
 };
 

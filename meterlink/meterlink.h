@@ -160,6 +160,17 @@ METERLINK_API std::int32_t PortParityErrors();
 // Single frames. These do not change the session mode. Read, write and password frames belong
 // to an open session or a running list sequence: with no session they are refused (false,
 // nothing sent).
+//
+// Every send export and every automatic sequence also refuses (false, nothing sent, not even the
+// sign-on) a text that would break its frame on a line of 7 data bits (common/frametext.h): a
+// byte whose low seven bits are a control character, a parenthesis inside a value or text after
+// one in a data set, a parenthesis in a password, a "!" in a device address, a collector line "!";
+// a raw command keeps control bytes only where its sign-on, option select and command frame put
+// them. The modem text is not judged. A password the host gives for event 200 that breaks its
+// frame ends the exchange as a refused password (530, 20).
+//
+// An answer must arrive within the answer timer plus its own length at the line speed (10 bits a
+// byte): a peer that keeps the answer timer running byte by byte still ends with event 520.
 METERLINK_API MlB32 SendRequest(const QByteArray &address);
 METERLINK_API MlB32 SendDataReadOut(std::int32_t index, MlB16 changeSpeed);
 METERLINK_API MlB32 SendProgrammingMode(std::int32_t index, MlB16 changeSpeed);

@@ -315,8 +315,11 @@ private:
             return fail(QStringLiteral("--selection goes with read-some"));
         const QString path = p.value(o.selection);
         const SelectionFile file = readSelectionFile(path);
-        if (file.error != SelectionFile::Error::None || file.lines.isEmpty())
-            return fail(selectionmessages::fileLoadError() + selectionFileDetail(file, path));
+        if (file.error != SelectionFile::Error::None)
+            return fail(selectionmessages::fileError(file, path));
+        if (file.lines.isEmpty())
+            return fail(selectionmessages::fileLoadError() +
+                        QStringLiteral("\r\nНет запросов: \"") + path + QLatin1Char('"'));
         for (const SelectionFileLine &line : file.lines)
             opts.requests.append(line.request);
         opts.selectionType = file.meterType;

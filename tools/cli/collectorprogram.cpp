@@ -6,9 +6,23 @@
 
 #include <QJsonArray>
 
+#include <iterator>
+
 namespace {
 
 const QString kBlockNames[] = {QStringLiteral("Блок паролей"), QStringLiteral("Блок шаблонов")};
+
+// What became of the blocks other than `cut`, whose own fate the exchange's message gives.
+QString otherBlocks(qsizetype cut) {
+    QString text;
+    for (qsizetype i = 0; i < qsizetype(std::size(kBlockNames)); ++i) {
+        if (i != cut)
+            text += QStringLiteral("\r\n") + kBlockNames[i] +
+                    (i < cut ? QStringLiteral(": записан (подтвержден УСД)")
+                             : QStringLiteral(": не передан"));
+    }
+    return text;
+}
 
 } // namespace
 
@@ -35,8 +49,13 @@ ExchangeResult programCollector(MeterExchange &link, const QString &path,
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         progress.step(kBlockNames[i] + QStringLiteral("..."));
         ExchangeResult written = link.programCollector(blocks[i]);
-        if (written.error)
-            return written;
+        if (written.error) {
+            // The blocks before went in: the message says so, and what became of this one.
+            result.error = written.error;
+            result.error->message += otherBlocks(i);
+            result.interruptedBlock = int(i);
+            return result;
+        }
         result.meterType = written.meterType;
         result.collectorBlocks.append(blocks[i]);
     }
@@ -48,6 +67,9 @@ QString collectorProgramText(const ExchangeResult &result) {
     for (qsizetype i = 0; i < result.collectorBlocks.size(); ++i)
         text += kBlockNames[i] + QStringLiteral(": записано строк ") +
                 QString::number(result.collectorBlocks[i].size()) + QLatin1Char('\n');
+    if (result.interruptedBlock >= 0)
+        text += kBlockNames[result.interruptedBlock] +
+                QStringLiteral(": обмен прерван, не подтвержден УСД\n");
     return text;
 }
 
@@ -57,5 +79,8 @@ QJsonObject collectorProgramJson(const QString &port, const ExchangeResult &resu
     for (qsizetype i = 0; i < result.collectorBlocks.size(); ++i)
         json.insert(QString::fromLatin1(keys[i]),
                     QJsonArray::fromStringList(result.collectorBlocks[i]));
+    if (result.interruptedBlock >= 0)
+        json.insert(QStringLiteral("interrupted"),
+                    QString::fromLatin1(keys[result.interruptedBlock]));
     return json;
 }

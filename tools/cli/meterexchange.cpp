@@ -24,6 +24,7 @@ ExitCode exitCodeOf(SessionFailure::Kind kind) {
         return ExitCode::ProtocolError;
     case SessionFailure::Kind::NoData:
     case SessionFailure::Kind::WrongType:
+    case SessionFailure::Kind::Refused:
         break;
     }
     return ExitCode::Failure;

@@ -23,7 +23,8 @@ struct ExchangeResult {
     QStringList lines;    // readout lines, or the answers of a list read
     QStringList failures; // failure lines: request, "~~~", reason
     QStringList info;     // information session: the six positions, each its answer line or "$$$"
-    QList<QStringList> collectorBlocks; // dcu program: the blocks written, in order
+    QList<QStringList> collectorBlocks; // dcu program: the blocks the collector acknowledged
+    int interruptedBlock = -1;          // dcu program: the block whose write was cut (-1: none)
 };
 
 // The program's exchange session on one port, driven one command at a time: each call starts the

@@ -110,8 +110,12 @@ MeterSummary MeterRun::complete() {
     } else if (result.error) {
         claimName({});
         // A write cut short still tells which lines went in.
-        if (mOptions.writes())
+        if (mOptions.writes() && mObservers->follower.anythingSent())
             writeInterrupted(mObservers->follower.outcome());
+        if (result.interruptedBlock >= 0)
+            output(outputPath(), mOptions.json
+                                     ? jsonText(collectorProgramJson(mSummary.port, result))
+                                     : collectorProgramText(result));
         fail(*result.error);
     } else if (mOptions.generic) {
         writeGeneric(result, mObservers->identification.capture.message());

@@ -3,8 +3,10 @@
 #include "meterlink/meterlink.h"
 
 void WriteFollower::hostEvent(const HostEvent &event) {
-    if (event.code == EvFrameSent)
+    if (event.code == EvFrameSent) {
+        mAnythingSent = true;
         mTracker.sent(event.text);
-    else if (event.code == EvChunkReceived)
+    }
+    if (event.code == EvChunkReceived)
         mTracker.received(event.text);
 }

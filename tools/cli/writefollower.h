@@ -11,7 +11,10 @@ public:
 
     void hostEvent(const HostEvent &event) override;
     WriteOutcome outcome() const { return mTracker.outcome(); }
+    // A frame went on the line: a write refused before that has nothing to report.
+    bool anythingSent() const { return mAnythingSent; }
 
 private:
     WriteTracker mTracker;
+    bool mAnythingSent = false;
 };

@@ -19,6 +19,7 @@ WriteOutput WriteOutput::interrupted(const WriteOutcome &outcome) {
     WriteOutput out;
     out.accepted = outcome.accepted;
     out.refused = outcome.refused;
+    out.unconfirmed = outcome.unconfirmed;
     out.notWritten = outcome.notWritten;
     return out;
 }
@@ -35,6 +36,12 @@ QString writeText(const WriteOutput &write) {
         text += QStringLiteral("\tПараметр\tОшибка\n");
     for (const auto &[request, reason] : write.refused)
         text += QLatin1Char('\t') + request + QLatin1Char('\t') + reason + QLatin1Char('\n');
+    if (!write.unconfirmed.isEmpty())
+        text +=
+            QStringLiteral("Без подтверждения (ответ не получен, параметр мог быть записан): ") +
+            QString::number(write.unconfirmed.size()) + QLatin1Char('\n');
+    for (const QString &line : write.unconfirmed)
+        text += QLatin1Char('\t') + line + QLatin1Char('\n');
     if (write.notWritten.isEmpty())
         return text;
     text += QStringLiteral("Не записано параметров (обмен прерван): ") +
@@ -54,5 +61,6 @@ QJsonObject writeJson(const WriteOutput &write) {
             {QStringLiteral("identifier"), write.identifier},
             {QStringLiteral("accepted"), QJsonArray::fromStringList(write.accepted)},
             {QStringLiteral("refused"), refused},
+            {QStringLiteral("unconfirmed"), QJsonArray::fromStringList(write.unconfirmed)},
             {QStringLiteral("notWritten"), QJsonArray::fromStringList(write.notWritten)}};
 }

@@ -14,7 +14,8 @@ struct WriteOutput {
     QString identifier;
     QStringList accepted;                       // the lines sent that the meter took
     QList<std::pair<QString, QString>> refused; // parameter and error, one per failure line
-    QStringList notWritten; // a write the meter cut short: the lines that did not go in
+    QStringList unconfirmed; // a write cut short: the line sent whose answer never came
+    QStringList notWritten;  // a write cut short: the lines that did not go in
 
     // From the lines sent and the driver's failure lines (request, "~~~", reason).
     static WriteOutput of(const QStringList &sent, const QStringList &failures);
@@ -23,8 +24,8 @@ struct WriteOutput {
 };
 
 // "Программирование завершено!", the accepted count and lines, the refused count and lines, and
-// after a write that ended early the lines that did not go in.
+// after a write that ended early the line without an answer and the lines that did not go in.
 QString writeText(const WriteOutput &write);
 // {"port", "meterType", "identifier", "accepted": [...], "refused": [{"request", "reason"}],
-//  "notWritten": [...]}
+//  "unconfirmed": [...], "notWritten": [...]}
 QJsonObject writeJson(const WriteOutput &write);

@@ -28,6 +28,8 @@ namespace {
 const QString kPreparing = QStringLiteral("Подготовка формы!\r\nПожалуйста, подождите!");
 const QString kLoading = QStringLiteral("Загрузка данных!\r\nПожалуйста, подождите!");
 const QString kNotWritten = QStringLiteral("Не записан: обмен прерван");
+const QString kUnconfirmed =
+    QStringLiteral("Без подтверждения: ответ не получен, параметр мог быть записан");
 // The programming menu stands before this menu of the main menu bar.
 const QString kMenuBefore = QStringLiteral("ReportMenu");
 
@@ -116,6 +118,8 @@ void ProgramWindows::reportUnfinished(TProgRepForm::Outcome how) {
     QStringList failures;
     for (const auto &[request, reason] : outcome.refused)
         failures.append(request + QStringLiteral("~~~") + reason);
+    for (const QString &request : outcome.unconfirmed)
+        failures.append(request + QStringLiteral("~~~") + kUnconfirmed);
     for (const QString &request : outcome.notWritten)
         failures.append(request + QStringLiteral("~~~") + kNotWritten);
     TProgRepForm report(sent, failures, mHost.frame());
@@ -126,8 +130,9 @@ void ProgramWindows::reportUnfinished(TProgRepForm::Outcome how) {
 }
 
 // Lines that are no answer lines: the failure of their parse, then the programming command's.
-void ProgramWindows::formatError() {
-    mHost.errorBox(kAnswerFormatError);
+void ProgramWindows::formatError(const QString &fault) {
+    mHost.errorBox(fault.isEmpty() ? kAnswerFormatError
+                                   : kAnswerFormatError + QStringLiteral("\r\n") + fault);
     mHost.errorBox(shellmessages::badFormatError());
 }
 
@@ -222,14 +227,15 @@ void ProgramWindows::programFromFile() {
 TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
     // The data buffer keeps the last read: a program file fills only its window.
     FileResult file;
-    const std::optional<programfile::Content> content = programfile::read(path, &file);
+    QString fault;
+    const std::optional<programfile::Content> content = programfile::read(path, &file, &fault);
     if (!file.ok()) {
         mHost.errorBox(shellmessages::unreadableFileError(
             path, readProblemText(file, cp1251file::kMaxFileBytes)));
         return nullptr;
     }
     if (!content) {
-        formatError();
+        formatError(fault);
         return nullptr;
     }
     waitBox(kPreparing);

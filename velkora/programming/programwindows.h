@@ -68,7 +68,8 @@ private:
     void followWrite();
     void writeFailed(const SessionFailure &failure);
     void reportUnfinished(TProgRepForm::Outcome how);
-    void formatError();
+    // ERR140 (with the line at fault, when known), then ERR520.
+    void formatError(const QString &fault = {});
     void waitBox(const QString &message);
     void hideWaitBox();
 

@@ -242,8 +242,7 @@ void TSomeForm::loadConfiguration() {
             return;
         const SelectionFile file = readSelectionFile(path);
         if (file.error != SelectionFile::Error::None) {
-            selectiondialogs::error(
-                mRun, this, selectionmessages::fileLoadError() + selectionFileDetail(file, path));
+            selectiondialogs::error(mRun, this, selectionmessages::fileError(file, path));
             return;
         }
         const bool otherType = file.meterType != mSelection.meterType();
@@ -252,8 +251,8 @@ void TSomeForm::loadConfiguration() {
                                                          mSelection.meterType(), file.meterType)))
             continue;
         if (!mSelection.load(file.lines, otherType)) {
-            selectiondialogs::error(
-                mRun, this, selectionmessages::fileLoadError() + selectionFileDetail(file, path));
+            selectiondialogs::error(mRun, this,
+                                    selectionmessages::fileLoadError() + u"\r\n\""_s + path + u'"');
             return;
         }
         mSelection.setConfigurationName(configurationNameOf(path));

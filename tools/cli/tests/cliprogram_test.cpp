@@ -100,8 +100,10 @@ TEST(CliProgram, MeterFallingSilentSaysWhichParametersWentIn) {
     EXPECT_EQ(write.exitCode, 4) << describe(write);
     EXPECT_TRUE(write.err.contains("ERR120")) << describe(write);
     EXPECT_TRUE(write.out.contains("Принято параметров: 1\n\tSPEED(05)\n")) << describe(write);
-    EXPECT_TRUE(write.out.contains("Не записано параметров (обмен прерван): 2\n\tTAVER(15)\n"
-                                   "\tFCCUR(0025)\n"))
+    // The meter kept TAVER before it fell silent: said as unconfirmed, not as not written.
+    EXPECT_TRUE(write.out.contains("Без подтверждения (ответ не получен, параметр мог быть "
+                                   "записан): 1\n\tTAVER(15)\n"
+                                   "Не записано параметров (обмен прерван): 1\n\tFCCUR(0025)\n"))
         << describe(write);
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace exchangemessages {
 namespace {
 
@@ -39,6 +41,31 @@ const std::pair<int, const char16_t *> kLineErrorTexts[] = {
 const QString kPortBusy = QStringLiteral("ERR230\r\nОшибка настройки COM - порта либо порт занят!");
 
 } // namespace
+
+QString unsafeText(FramePart part, QStringView text, const frametext::Fault &fault) {
+    static const char16_t *const kParts[] = {u"Запрос", u"Пароль", u"Идентификатор",
+                                             u"Строка блока", u"Команда"};
+    return QStringLiteral("ERR170\r\nНедопустимые символы в данных для счетчика!\r\n"
+                          "Данные не переданы.\r\n") +
+           QString::fromUtf16(kParts[int(part)]) + QStringLiteral(": ") +
+           // A password is never shown, only what is wrong with it.
+           (part == FramePart::Password ? QString() : frametext::visible(text) + u"\r\n"_s) +
+           frametext::reason(fault);
+}
+
+QString collectorBlockName(const QStringList &lines) {
+    const QString first = lines.value(0);
+    if (first.startsWith(u"NUMBER("))
+        return QStringLiteral("Блок паролей");
+    if (first.startsWith(u"IDENT("))
+        return QStringLiteral("Блок шаблонов");
+    return QStringLiteral("Блок данных");
+}
+
+QString collectorBlockFate(const QString &block, bool sent) {
+    return block + (sent ? QStringLiteral(": передан, подтверждение УСД не получено")
+                         : QStringLiteral(": не передан"));
+}
 
 QString sendFailed() {
     return QStringLiteral("ERR110\r\nНевозможно передать данные в порт!");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/frametext.h"
+
 #include <QString>
+#include <QStringList>
 
 // The coded messages of the meter exchange and of the port settings, and the status texts of
 // the exchange control window. An error text begins with its code line; the program shows it in
@@ -22,6 +25,12 @@ QString receiveError(int mask);
 QString noDataToRead();
 // ERR540: a quick read of a selection without requests.
 QString emptyQuickRead();
+// What a refused text was in the exchange, named in its message.
+enum class FramePart { Request, Password, Identifier, BlockLine, Command };
+// ERR170: a text that would break its frame on the line (a control character as a 7-bit line
+// delivers it, a parenthesis the frame cannot carry) was refused; nothing was sent. Names the
+// part, shows the text with its control bytes as <0x..> and says what is wrong where.
+QString unsafeText(FramePart part, QStringView text, const frametext::Fault &fault);
 // ERR160: a plug-in item whose procedure is missing.
 QString addressLineError();
 
@@ -37,6 +46,13 @@ QString portOpenError(int code);
 QString startSpeedError();
 // WRN610: asked before a file is written over.
 QString overwriteQuestion(const QString &path);
+
+// The name of a collector block by its first line: "Блок паролей" (NUMBER), "Блок шаблонов"
+// (IDENT), else "Блок данных".
+QString collectorBlockName(const QStringList &lines);
+// What became of a collector block whose write failed, for the end of the failure's message:
+// sent without the collector's acknowledge (it may be stored), or not sent at all.
+QString collectorBlockFate(const QString &block, bool sent);
 
 // Information message after the collector accepted its data block (event 120).
 QString collectorProgrammed();

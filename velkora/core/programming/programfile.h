@@ -28,12 +28,17 @@ struct Content {
 QStringList compose(const QString &type, const QStringList &ticked, const QStringList &values);
 
 // The content of the lines of a file; nothing when they are no program file: no line, a first
-// line that is no plain meter-type name, or a control character (a binary file).
-std::optional<Content> split(const QStringList &lines);
+// line that is no plain meter-type name, a control character (a binary file), or a value line
+// after the separator that would break its write frame (frametext: a byte a 7-bit line delivers
+// as a control character, "GROU1(A)PASSW(111111)"). For the last two `fault`, when given, names
+// the line by its number in the file and says what is wrong ("Строка 4: ...").
+std::optional<Content> split(const QStringList &lines, QString *fault = nullptr);
 
 // Reads and splits `path`; nothing when it cannot be read or is no program file. `file`, when
-// given, says why it could not be read (ok when it was read but is no program file).
-std::optional<Content> read(const QString &path, FileResult *file = nullptr);
+// given, says why it could not be read (ok when it was read but is no program file); `fault`, when
+// given, names the line that makes it no program file.
+std::optional<Content> read(const QString &path, FileResult *file = nullptr,
+                            QString *fault = nullptr);
 
 // Writes `lines` atomically (a temporary file renamed over the old one). False when a line has a
 // character without a Windows-1251 form or the file cannot be written; the old file then stays.

@@ -14,13 +14,16 @@
 std::variant<ProgramRequests, ProgramRequestsError>
 programRequests(const QString &home, const QString &path, ModuleTable &modules, int accessLevel) {
     FileResult file;
-    const std::optional<programfile::Content> content = programfile::read(path, &file);
+    QString fault;
+    const std::optional<programfile::Content> content = programfile::read(path, &file, &fault);
     if (!file.ok())
         return ProgramRequestsError{shellmessages::unreadableFileError(
             path, readProblemText(file, cp1251file::kMaxFileBytes))};
-    // Lines that are no answer lines: the failure of their parse, then the command's own.
+    // Lines that are no answer lines: the failure of their parse (and the line at fault, when
+    // one is), then the command's own.
     if (!content)
         return ProgramRequestsError{kAnswerFormatError + QStringLiteral("\r\n") +
+                                    (fault.isEmpty() ? QString() : fault + QStringLiteral("\r\n")) +
                                     shellmessages::badFormatError()};
     ProgramEditor editor(home, modules, accessLevel);
     if (std::optional<QString> failure = editor.open(content->type))

@@ -37,13 +37,19 @@ void WriteTracker::sent(QByteArrayView frame) {
         mCurrent = -1;
         return;
     }
-    if (mCurrent >= 0 && *dataSet == mDataSets.at(mCurrent)) {
-        settle(true); // the same request again after a negative acknowledge
+    // The driver sends a request again only after its first negative acknowledge. Any other
+    // write frame is the next request, also when it reads the same as this one: a schedule
+    // holds runs of equal points, each its own position in the meter.
+    if (mCurrent >= 0 && !mResent && *dataSet == mDataSets.at(mCurrent) &&
+        reply().startsWith(kNak)) {
+        settle(true);
+        mResent = true;
         mFrame = frame.toByteArray();
         return;
     }
     settle(false);
     mCurrent = -1;
+    mResent = false;
     for (int i = mNext; i < mDataSets.size(); ++i) {
         if (mDataSets.at(i) == *dataSet) {
             mCurrent = i;
@@ -59,11 +65,16 @@ void WriteTracker::received(QByteArrayView chunk) {
         mReply += chunk;
 }
 
-WriteTracker::State WriteTracker::replyState(bool resent, QString *reason) const {
+QByteArrayView WriteTracker::reply() const {
     QByteArrayView reply(mReply);
     // A line that echoes what the program sends gives the frame back first.
     if (!mFrame.isEmpty() && reply.startsWith(mFrame))
         reply = reply.sliced(mFrame.size());
+    return reply;
+}
+
+WriteTracker::State WriteTracker::replyState(bool resent, QString *reason) const {
+    const QByteArrayView reply = this->reply();
     if (reply.startsWith(kAck))
         return State::Accepted;
     const qsizetype error = reply.indexOf(QByteArrayView("(ERR"));
@@ -97,16 +108,27 @@ WriteOutcome WriteTracker::outcome() const {
     // The request on the line when the exchange ended counts only with a complete answer.
     QList<State> states = mStates;
     QStringList reasons = mReasons;
+    int unconfirmed = -1;
     if (mCurrent >= 0) {
         QString reason;
         const State state = replyState(false, &reason);
-        if (state != State::Pending && !QByteArrayView(mReply).startsWith(kNak)) {
+        const QByteArrayView reply = this->reply();
+        if (state != State::Pending && !reply.startsWith(kNak)) {
             states[mCurrent] = state;
             reasons[mCurrent] = reason;
+        } else if (state == State::Pending && !reply.startsWith(kNak) &&
+                   !reply.startsWith(QByteArrayView("\x01"
+                                                    "B0"))) {
+            // Sent, and no answer came: the meter may have stored it before it fell silent.
+            unconfirmed = mCurrent;
         }
     }
     WriteOutcome outcome;
     for (int i = 0; i < mRequests.size(); ++i) {
+        if (i == unconfirmed) {
+            outcome.unconfirmed.append(mRequests.at(i));
+            continue;
+        }
         switch (states.at(i)) {
         case State::Accepted:
             outcome.accepted.append(mRequests.at(i));

@@ -11,7 +11,9 @@
 struct WriteOutcome {
     QStringList accepted;                       // acknowledged by the meter
     QList<std::pair<QString, QString>> refused; // request and reason ("(ERR15", "<Нет описания>")
-    QStringList notWritten;                     // never sent, or sent without an answer
+    QStringList unconfirmed; // sent, but no answer came before the exchange ended: it may be in
+                             // the meter (at most the one on the line)
+    QStringList notWritten;  // never sent, or answered with a negative acknowledge or a break
 };
 
 // Follows a write on the line, frame by frame, to tell which request lines went into the meter
@@ -35,6 +37,8 @@ private:
     enum class State { Pending, Accepted, Refused };
     void settle(bool resent);
     State replyState(bool resent, QString *reason) const;
+    // The answer to the current frame so far, without the line's echo of it.
+    QByteArrayView reply() const;
 
     QStringList mRequests;
     QList<QByteArray> mDataSets;
@@ -43,5 +47,6 @@ private:
     QByteArray mFrame;
     QByteArray mReply;
     int mCurrent = -1;
+    bool mResent = false; // the current request was sent again after a negative acknowledge
     int mNext = 0;
 };

@@ -22,6 +22,17 @@ SelectionFile parseSelectionFile(const QStringList &lines) {
         // a command it cannot answer.
         if (at <= 0 || !request.contains(u'(')) {
             file.error = SelectionFile::Error::BadLine;
+            file.badLine = int(i) + 1;
+            file.lines.clear();
+            return file;
+        }
+        // A selection is a read: a request that would end its read frame and carry other frames
+        // behind it is refused with the whole file.
+        if (const frametext::Fault fault = frametext::check(request, frametext::Grammar::DataSet)) {
+            file.error = SelectionFile::Error::UnsafeLine;
+            file.badLine = int(i) + 1;
+            file.badRequest = request;
+            file.fault = fault;
             file.lines.clear();
             return file;
         }
@@ -40,13 +51,6 @@ SelectionFile readSelectionFile(const QString &path) {
         return file;
     }
     return parseSelectionFile(*lines);
-}
-
-QString selectionFileDetail(const SelectionFile &file, const QString &path) {
-    QString detail = QStringLiteral("\r\n") + path;
-    if (file.error == SelectionFile::Error::Unreadable)
-        detail += QStringLiteral("\r\n") + readProblemText(file.file, cp1251file::kMaxFileBytes);
-    return detail;
 }
 
 bool writeSelectionFile(const QString &path, const QStringList &lines) {

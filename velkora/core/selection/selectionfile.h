@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/safefile.h"
+#include "common/frametext.h"
 
 #include <QList>
 #include <QString>
@@ -22,9 +23,13 @@ struct SelectionFile {
         Unreadable, // the file cannot be read
         Empty,      // not even the meter type line
         BadLine,    // a line without '@', with nothing before it, or a request without '('
+        UnsafeLine, // a request that would break its frame on the line (frametext)
     };
     Error error = Error::None;
     FileResult file; // Unreadable: why (missing, a pipe or device, too large)
+    int badLine = 0;        // BadLine, UnsafeLine: the line's number in the file, from 1
+    QString badRequest;     // UnsafeLine: the request as it stands
+    frametext::Fault fault; // UnsafeLine: what is wrong with it
     QString meterType;
     QList<SelectionFileLine> lines;
 };
@@ -32,9 +37,6 @@ struct SelectionFile {
 // The file at `path`, parsed; on any error `lines` is empty and `error` tells why.
 SelectionFile readSelectionFile(const QString &path);
 
-// The detail lines of the message for `file` read from `path`: the path, and the cause when the
-// file could not be read at all ("файл не найден").
-QString selectionFileDetail(const SelectionFile &file, const QString &path);
 
 // The lines of a SelectionFile from the text lines of one.
 SelectionFile parseSelectionFile(const QStringList &lines);

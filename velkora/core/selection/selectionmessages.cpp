@@ -1,5 +1,10 @@
 #include "velkora/core/selection/selectionmessages.h"
 
+#include "velkora/core/selection/selectionfile.h"
+
+#include "common/description/cp1251file.h"
+#include "common/filemessages.h"
+
 using namespace Qt::StringLiterals;
 
 namespace selectionmessages {
@@ -10,6 +15,25 @@ QString requestMissing(const QString &rowName) {
 
 QString fileLoadError() {
     return u"ERR320\r\nОшибка загрузки файла конфигурации!\r\nНе все данные могли быть загружены!"_s;
+}
+
+QString fileError(const SelectionFile &file, const QString &path) {
+    const QString line = u"\r\nСтрока "_s + QString::number(file.badLine) + u": "_s;
+    switch (file.error) {
+    case SelectionFile::Error::None:
+        break;
+    case SelectionFile::Error::Unreadable:
+        return fileLoadError() + u"\r\nНевозможно прочитать файл: \""_s + path + u"\"\r\n"_s +
+               readProblemText(file.file, cp1251file::kMaxFileBytes);
+    case SelectionFile::Error::Empty:
+        return fileLoadError() + u"\r\nФайл пуст: \""_s + path + u'"';
+    case SelectionFile::Error::BadLine:
+        return fileLoadError() + line + u"ожидается \"наименование@ПАРАМЕТР(...)\""_s;
+    case SelectionFile::Error::UnsafeLine:
+        return fileLoadError() + line + u"недопустимые символы в запросе "_s +
+               frametext::visible(file.badRequest) + u"\r\n"_s + frametext::reason(file.fault);
+    }
+    return fileLoadError();
 }
 
 QString writeError(const QString &path) {

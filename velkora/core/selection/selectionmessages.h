@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SelectionFile;
+
 // The texts of the selective-read window and its selection files. An error text begins with its
 // code line and is shown in an error box with one OK button.
 namespace selectionmessages {
@@ -10,6 +12,9 @@ namespace selectionmessages {
 QString requestMissing(const QString &rowName);
 // ERR320: a selection file that cannot be loaded whole.
 QString fileLoadError();
+// ERR320 for a selection file that was not loaded, followed by what is wrong: the file that
+// cannot be read or is empty (named in quotes), or the number of the line and its fault.
+QString fileError(const SelectionFile &file, const QString &path);
 // ERR350: a file that could not be written whole (the old file, if any, is left as it was).
 QString writeError(const QString &path);
 // Asked (warning, Yes/No) before a selection file is written over.

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 using Operation = ExchangeState::Operation;
 
 ExchangeSession::ExchangeSession(ExchangeDriver &driver, DataBuffer &buffer, QString home,
@@ -191,6 +193,9 @@ void ExchangeSession::countTraffic(const QByteArray &text, bool sent) {
     if (!mCancelled)
         clearBufferFlags();
     (sent ? mState.transmitted : mState.received) += text.size();
+    // The only frame of a collector write that begins with STX is its data block.
+    if (sent && !mState.collectorBlock.isEmpty() && text.startsWith('\x02'))
+        mState.collectorBlockSent = true;
     Q_EMIT lineTraffic(text, sent);
     if (!mState.running)
         return;
@@ -242,6 +247,7 @@ void ExchangeSession::cancel() {
 }
 
 void ExchangeSession::collectorDone() {
+    mState.collectorBlock.clear();
     clearBufferFlags();
     mState.fromPlugin = false;
     mState.running = false;
@@ -346,7 +352,13 @@ void ExchangeSession::finished(const HostEvent &event) {
 void ExchangeSession::fail(SessionFailure::Kind kind, const QString &status,
                            const QString &message) {
     mState.running = false;
-    Q_EMIT failed({kind, status, message});
+    // A collector write cut short says whether its block reached the collector.
+    const QString block = std::exchange(mState.collectorBlock, QString());
+    Q_EMIT failed({kind, status,
+                   block.isEmpty() ? message
+                                   : message + QStringLiteral("\r\n") +
+                                         exchangemessages::collectorBlockFate(
+                                             block, mState.collectorBlockSent)});
     mState.operation = Operation::None;
     Q_EMIT ended();
 }

@@ -30,6 +30,7 @@ struct SessionFailure {
         NoData,        // nothing to read: no requests, no INFO section (ERR150, ERR540)
         PortFailed,    // the port could not be opened (ERR230, ERR240)
         WrongType,     // a write whose form is of another type than the meter's sign-on
+        Refused,       // a text the line cannot carry; nothing was sent (ERR170)
     };
     Kind kind = Kind::StartFailed;
     QString status;
@@ -169,6 +170,9 @@ private:
     void setProgress(qint64 done);
     void rememberReadoutSize();
     void startFailure(const QString &message);
+    // Reports the first message of `checks` (frameguard) as a refusal before anything was sent;
+    // false when there is none.
+    bool refused(std::initializer_list<std::optional<QString>> checks);
     void post(QEvent::Type type);
     void clearBufferFlags();
     void fail(SessionFailure::Kind kind, const QString &status, const QString &message);

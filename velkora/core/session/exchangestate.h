@@ -33,4 +33,6 @@ struct ExchangeState {
     QString infoMeterType;
     QStringList infoList; // the six INFO requests, each replaced by its answer
     int infoIndex = -1;
+    QString collectorBlock;          // the block of the running collector write, by name
+    bool collectorBlockSent = false; // its data frame went on the line
 };

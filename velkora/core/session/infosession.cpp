@@ -7,6 +7,7 @@
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/frameguard.h"
 
 using Operation = ExchangeState::Operation;
 
@@ -14,6 +15,8 @@ void ExchangeSession::information() {
     if (isBusy())
         return;
     const ExchangeOptions options = mOptions();
+    if (refused({frameguard::identifier(options.identifier)}))
+        return;
     if (!mDriver.openSession(options.identifier)) {
         Q_EMIT failed({SessionFailure::Kind::StartFailed, exchangemessages::kStatusSendError,
                        exchangemessages::writeFailed()});
@@ -44,6 +47,13 @@ void ExchangeSession::infoSession() {
         return fail(SessionFailure::Kind::NoData, {}, exchangemessages::noDataToRead());
     }
     mState.infoList = description.info();
+    // A description's request the line cannot carry ends the session before any read.
+    QStringList requests = mState.infoList;
+    requests.removeAll(MeterDescription::kNoRequest);
+    if (const std::optional<QString> message = frameguard::requests(requests)) {
+        mDriver.closeSession();
+        return fail(SessionFailure::Kind::Refused, exchangemessages::kStatusSendError, *message);
+    }
     mState.infoIndex = -1;
     post(kInfoStartReadEvent);
 }
@@ -57,8 +67,7 @@ void ExchangeSession::infoStartRead() {
         ++mState.infoIndex;
     setProgress(mState.infoIndex);
     if (mState.infoIndex < mState.infoList.size()) {
-        const std::optional<QByteArray> request =
-            cp1251::encode(mState.infoList[mState.infoIndex]);
+        const std::optional<QByteArray> request = cp1251::encode(mState.infoList[mState.infoIndex]);
         if (!request || !mDriver.sendReadCommand(*request)) {
             // Nothing more arrives for this session: it is closed and the session ends here.
             mDriver.closeSession();

@@ -4,10 +4,10 @@
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/frameguard.h"
 #include "velkora/core/session/hostdispatch.h"
 
 using Operation = ExchangeState::Operation;
-
 
 bool ExchangeSession::pluginReadMeter(bool askIdentifier) {
     if (isBusy())
@@ -33,6 +33,9 @@ bool ExchangeSession::pluginReadSome(const QStringList &requests, const QByteArr
                                      const QByteArray &password) {
     if (isBusy())
         return false;
+    if (refused({frameguard::requests(requests), frameguard::identifier(address),
+                 frameguard::password(password)}))
+        return false;
     mState.operation = Operation::SelectiveRead;
     mState.selectionName.clear();
     mState.fromPlugin = true;
@@ -46,6 +49,8 @@ bool ExchangeSession::pluginReadSome(const QStringList &requests, const QByteArr
 
 bool ExchangeSession::pluginCommand(const QByteArray &command, bool addCheck) {
     if (isBusy())
+        return false;
+    if (refused({frameguard::command(command)}))
         return false;
     mState.operation = Operation::None;
     begin(exchangemessages::kActionCommand, 0);

@@ -5,6 +5,7 @@
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
+#include "velkora/core/session/frameguard.h"
 #include "velkora/core/session/sessionprompts.h"
 
 #include <QDateTime>
@@ -48,12 +49,25 @@ void ExchangeSession::startFailure(const QString &message) {
     Q_EMIT startFailed(message);
 }
 
+bool ExchangeSession::refused(std::initializer_list<std::optional<QString>> checks) {
+    for (const std::optional<QString> &message : checks) {
+        if (message) {
+            mState.operation = Operation::None;
+            Q_EMIT failed({SessionFailure::Kind::Refused, {}, *message});
+            return true;
+        }
+    }
+    return false;
+}
+
 void ExchangeSession::readMeter() {
     if (isBusy())
         return;
     mState.operation = Operation::FullRead;
     QByteArray identifier;
     if (!askIdentifier(identifier))
+        return;
+    if (refused({frameguard::identifier(identifier)}))
         return;
     begin(exchangemessages::kActionFullRead, 0);
     mBuffer.meterType.clear();
@@ -73,6 +87,8 @@ void ExchangeSession::selectiveRead(QStringList selection) {
     QByteArray identifier;
     if (!askIdentifier(identifier))
         return;
+    if (refused({frameguard::requests(selection), frameguard::identifier(identifier)}))
+        return;
     begin(exchangemessages::kActionSelectiveRead, selection.size());
     if (!mDriver.sendAutoReadSomeData(selection, identifier, QByteArray()))
         startFailure(exchangemessages::sendFailed());
@@ -87,6 +103,8 @@ void ExchangeSession::quickRead(QStringList selection) {
     }
     QByteArray identifier;
     if (!askIdentifier(identifier))
+        return;
+    if (refused({frameguard::requests(selection.mid(1)), frameguard::identifier(identifier)}))
         return;
     for (qsizetype i = 1; i < selection.size(); ++i)
         selection[i] = quickReadFrame(identifier, selection[i]);
@@ -141,6 +159,9 @@ void ExchangeSession::program(const ProgramWrite &write) {
     // The clock is read now, after the questions: the meter gets the time of the write.
     const QStringList requests =
         programwrite::withClock(write.lines, write.clock, QDateTime::currentDateTime());
+    if (refused({frameguard::requests(requests), frameguard::identifier(identifier),
+                 frameguard::password(cp1251::encodeOrReplace(password))}))
+        return;
     mState.writeLines = requests;
     mState.clockLines = programwrite::clockLines(requests, write.clock);
     mState.writeType = write.meterType;
@@ -156,14 +177,19 @@ void ExchangeSession::program(const ProgramWrite &write) {
 void ExchangeSession::programCollector(const QStringList &lines, const QString &failureMessage) {
     if (isBusy())
         return;
+    if (refused({frameguard::requests(lines, frametext::Grammar::BlockLine)}))
+        return;
     mState.writeLines.clear();
     mState.clockLines.clear();
     mState.writeType.clear();
     begin(exchangemessages::kActionProgramming, 0);
+    mState.collectorBlock = exchangemessages::collectorBlockName(lines);
+    mState.collectorBlockSent = false;
     if (mDriver.sendAutoProgDcu(lines, true)) {
         mState.operation = Operation::Programming;
         mState.fromPlugin = true;
     } else {
+        mState.collectorBlock.clear();
         startFailure(failureMessage);
     }
 }

@@ -85,9 +85,13 @@ TEST_F(ProgramWrite, SilentMeterMidwaySaysWhichLinesWentIn) {
     EXPECT_TRUE(error.startsWith("ERR120")) << error.toStdString();
     EXPECT_EQ(result.accepted, "1");
     EXPECT_TRUE(result.headline.startsWith("Программирование прервано!"));
-    EXPECT_EQ(result.rows, (QStringList{"MOSUM(04) | Не записан: обмен прерван",
-                                        "TAVER(10) | Не записан: обмен прерван"}));
+    // The meter kept MOSUM before its answer was lost: unconfirmed, not "not written".
+    EXPECT_EQ(
+        result.rows,
+        (QStringList{"MOSUM(04) | Без подтверждения: ответ не получен, параметр мог быть записан",
+                     "TAVER(10) | Не записан: обмен прерван"}));
     EXPECT_EQ(mMeter.values("TRSUM"), QList<QByteArray>{"01"});
+    EXPECT_EQ(mMeter.values("MOSUM"), QList<QByteArray>{"04"});
     EXPECT_EQ(mMeter.values("TAVER"), QList<QByteArray>{"30"});
 }
 

@@ -327,9 +327,11 @@ TEST_P(DamagedSelectionFile, GivesErr320AndChangesNothing) {
     writeCp1251(path, GetParam().text ? QString::fromUtf8(GetParam().text) : QString());
     mDialogs.file(path).box(QMessageBox::Ok);
     item("LoadConfigItem")->trigger();
-    EXPECT_EQ(mDialogs.texts, QStringList{"ERR320\r\nОшибка загрузки файла конфигурации!\r\n"
-                                          "Не все данные могли быть загружены!\r\n" +
-                                          path});
+    // The coded message, then what is wrong with the file, when that is known.
+    ASSERT_EQ(mDialogs.texts.size(), 1);
+    EXPECT_TRUE(mDialogs.texts.first().startsWith(
+        "ERR320\r\nОшибка загрузки файла конфигурации!\r\nНе все данные могли быть загружены!"))
+        << mDialogs.texts.first().toStdString();
     EXPECT_EQ(listed(), QStringList{"TIME_()"});
     EXPECT_TRUE(box(kTime)->isChecked());
     EXPECT_EQ(checkedCount(), 1);
@@ -342,6 +344,7 @@ const DamagedCase kDamaged[] = {
     {"LineWithoutAt", "kx410v6_3\nТок@CURRE()\nИдентификатор IDPAS()\n"},
     {"RequestWithoutParenthesis", "kx410v6_3\nТок@CURRE\n"},
     {"UnknownRow", "kx410v6_3\nТок@CURRE()\nНет такой строки@XXXXX()\n"},
+    {"RequestEndingItsReadFrame", "kx410v6_3\nТок@CURRE()\x03\x01W1\x02TAVER(30)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSelectionFile, ::testing::ValuesIn(kDamaged),

@@ -127,7 +127,7 @@ TEST(RestrictedForm, NeitherSelectAllNorAFileTicksAnAdministratorsBox) {
 TEST_F(ShippedForm, ProgramFileLinesLoadIntoANewFormAsTheyWere) {
     tick("TAVER", "15");
     tick("MOSUM", "Март");
-    tick("GROU1", "ПС Южная");
+    tick("GROU1", "ПС Южный");
     const QStringList lines = mEditor.programFileLines();
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], kType);
@@ -136,8 +136,9 @@ TEST_F(ShippedForm, ProgramFileLinesLoadIntoANewFormAsTheyWere) {
                                             boxOf(mEditor, "TAVER")->objectName(),
                                             boxOf(mEditor, "MOSUM")->objectName(), "-@-"}));
 
-    const std::optional<programfile::Content> content = programfile::split(lines);
-    ASSERT_TRUE(content);
+    QString fault;
+    const std::optional<programfile::Content> content = programfile::split(lines, &fault);
+    ASSERT_TRUE(content) << fault.toStdString();
     ProgramEditor loaded(stagedHome(), stagedModules(), 0);
     ASSERT_FALSE(loaded.open(content->type));
     loaded.fill(content->lines);

@@ -55,13 +55,30 @@ TEST(ProgramFileCompose, PutsTheLastTickedBoxFirst) {
 TEST(ProgramFileWrite, RoundTripsInWindows1251WithCrLf) {
     TestHome home;
     const QString path = home.file("a.sav");
-    const QStringList lines{"kx410v6_3", "-@-", "GROU1(ПС Северная)"};
+    const QStringList lines{"kx410v6_3", "-@-", "GROU1(ПС Северный)"};
     ASSERT_TRUE(programfile::write(path, lines));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("kx410v6_3\r\n-@-\r\nGROU1(\xCF\xD1 \xD1\xE5\xE2\xE5\xF0"
-                                         "\xED\xE0\xFF)\r\n"));
+                                         "\xED\xFB\xE9)\r\n"));
+    ASSERT_TRUE(programfile::read(path));
     EXPECT_EQ(programfile::read(path)->lines, lines.mid(1));
+}
+
+TEST(ProgramFileRead, ValueALineOfSevenBitsCannotCarryIsRefusedNamingItsLine) {
+    // "я" (0xFF) arrives as DEL, "‚" (0x82) as STX; a parenthesis inside a value, or a second
+    // data set after it, would reach the meter as a write of its own.
+    const std::pair<QString, QString> cases[] = {
+        {"GROU1(ПС Северная)", "управляющий символ 0x7F (позиция 17)"},
+        {"GROU1(A\u201aB)", "управляющий символ 0x02 (позиция 8)"},
+        {"GROU1(A)PASSW(111111)", "текст после закрывающей скобки (позиция 9)"},
+    };
+    for (const auto &[value, reason] : cases) {
+        QString fault;
+        EXPECT_FALSE(programfile::split({"kx410v6_3", "LECheckBox1", "-@-", value}, &fault));
+        EXPECT_TRUE(fault.startsWith("Строка 4: ")) << fault.toStdString();
+        EXPECT_TRUE(fault.endsWith(reason)) << fault.toStdString();
+    }
 }
 
 TEST(ProgramFileWrite, FailedWriteLeavesTheOldFile) {

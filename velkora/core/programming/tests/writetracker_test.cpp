@@ -29,6 +29,7 @@ struct TrackCase {
     QStringList accepted;
     QList<std::pair<QString, QString>> refused;
     QStringList notWritten;
+    QStringList unconfirmed{};
 };
 
 class WriteTracking : public ::testing::TestWithParam<TrackCase> {};
@@ -41,6 +42,7 @@ TEST_P(WriteTracking, TellsWhatWentIn) {
     EXPECT_EQ(outcome.accepted, GetParam().accepted);
     EXPECT_EQ(outcome.refused, GetParam().refused);
     EXPECT_EQ(outcome.notWritten, GetParam().notWritten);
+    EXPECT_EQ(outcome.unconfirmed, GetParam().unconfirmed);
 }
 
 const TrackCase kCases[] = {
@@ -57,7 +59,8 @@ const TrackCase kCases[] = {
       {true, writeFrame("TAVER(15)")}},
      {"TIME_(12:00:00)"},
      {},
-     {"TAVER(15)", "CONST(04000)"}},
+     {"CONST(04000)"},
+     {"TAVER(15)"}},
     {"RefusedThenAnswerCutShort",
      {{true, writeFrame("TIME_(12:00:00)")},
       {false, kRefusal},
@@ -67,6 +70,7 @@ const TrackCase kCases[] = {
       {false, QByteArray("\x02(ER")}},
      {"TAVER(15)"},
      {{"TIME_(12:00:00)", "(ERR15"}},
+     {},
      {"CONST(04000)"}},
     {"NegativeThenAcknowledged",
      {{true, writeFrame("TIME_(12:00:00)")},
@@ -106,5 +110,65 @@ const TrackCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Line, WriteTracking, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A schedule with runs of equal points, as a tariff programme has them.
+const QStringList kRun{"GRF01(06:00:01)", "GRF01(00:00:00)", "GRF01(00:00:00)",
+                       "GRF01(00:00:00)", "GRF02(07:00:02)", "GRF02(07:00:02)"};
+
+TEST(WriteTrackingOfEqualRequests, CutAtEachFrameKeepsEveryPosition) {
+    for (qsizetype cut = 0; cut <= kRun.size(); ++cut) {
+        WriteTracker tracker(kRun);
+        tracker.sent(kPassword);
+        tracker.received(kAck);
+        for (qsizetype i = 0; i < cut && i < kRun.size(); ++i) {
+            tracker.sent(writeFrame(kRun[i].toLatin1().constData()));
+            // The line echoes what was sent, in front of the answer.
+            tracker.received(writeFrame(kRun[i].toLatin1().constData()) + kAck);
+        }
+        // The frame on the line when the meter fell silent.
+        if (cut < kRun.size())
+            tracker.sent(writeFrame(kRun[cut].toLatin1().constData()));
+        const WriteOutcome outcome = tracker.outcome();
+        EXPECT_EQ(outcome.accepted, kRun.first(cut)) << "cut at frame " << cut;
+        EXPECT_EQ(outcome.unconfirmed, kRun.mid(cut, 1)) << "cut at frame " << cut;
+        EXPECT_EQ(outcome.notWritten, kRun.mid(cut + 1)) << "cut at frame " << cut;
+        EXPECT_TRUE(outcome.refused.isEmpty());
+    }
+}
+
+TEST(WriteTrackingOfEqualRequests, ResendAndGivingUpInsideARunKeepPositions) {
+    WriteTracker tracker(kRun);
+    const auto frame = [](qsizetype i) { return writeFrame(kRun[i].toLatin1().constData()); };
+    tracker.sent(kPassword);
+    tracker.received(kAck);
+    tracker.sent(frame(0));
+    tracker.received(kAck);
+    // Position 1: one negative acknowledge, sent again, acknowledged.
+    tracker.sent(frame(1));
+    tracker.received(kNak);
+    tracker.sent(frame(1));
+    tracker.received(kAck);
+    // Position 2: two negative acknowledges, given up; position 3 reads the same.
+    tracker.sent(frame(2));
+    tracker.received(kNak);
+    tracker.sent(frame(2));
+    tracker.received(kNak);
+    tracker.sent(frame(3));
+    tracker.received(kAck);
+    // Position 4 refused by the meter, 5 on the line when it fell silent.
+    tracker.sent(frame(4));
+    tracker.received(kRefusal);
+    tracker.sent(frame(5));
+    const WriteOutcome outcome = tracker.outcome();
+    EXPECT_EQ(outcome.accepted, (QStringList{kRun[0], kRun[1], kRun[3]}));
+    EXPECT_EQ(outcome.refused, (QList<std::pair<QString, QString>>{{kRun[2], "<Нет описания>"},
+                                                                   {kRun[4], "(ERR15"}}));
+    EXPECT_EQ(outcome.unconfirmed, QStringList{kRun[5]});
+    EXPECT_TRUE(outcome.notWritten.isEmpty());
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "selectiontesting.h"
 
 #include "velkora/core/selection/selectionfile.h"
+#include "velkora/core/selection/selectionmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +79,30 @@ const DamagedCase kDamaged[] = {
     {"RequestWithoutParenthesis", "kx410v6_3\nИдентификатор@IDPAS\n",
      SelectionFile::Error::BadLine},
     {"EmptyLine", "kx410v6_3\n\nТок@CURRE()\n", SelectionFile::Error::BadLine},
+    {"RequestEndingItsReadFrame",
+     "kx410v6_3\nТок@CURRE()\nИмя@TAVER()\x03\x01P1\x02(503218)\x03\x01W1\x02TAVER(30)\x03\n",
+     SelectionFile::Error::UnsafeLine},
+    {"LetterArrivingAsStx", "kx410v6_3\nИмя@A(\u201a)\n", SelectionFile::Error::UnsafeLine},
+    {"SecondDataSetInARequest", "kx410v6_3\nИмя@GROU1(A)PASSW(111111)\n",
+     SelectionFile::Error::UnsafeLine},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kDamaged),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SelectionFile, RefusedLineIsNamedByItsNumberAndAMissingFileByItsPath) {
+    const SelectionFile file =
+        parseSelectionFile({"kx410v6_3", "Ток@CURRE()", "Имя@TAVER()\x03\x01W1\x02TAVER(30)\x03"});
+    ASSERT_EQ(file.error, SelectionFile::Error::UnsafeLine);
+    EXPECT_EQ(file.badLine, 3);
+    EXPECT_EQ(selectionmessages::fileError(file, "s.smr"),
+              "ERR320\r\nОшибка загрузки файла конфигурации!\r\nНе все данные могли быть загружены!"
+              "\r\nСтрока 3: недопустимые символы в запросе TAVER()<0x03><0x01>W1<0x02>TAVER(30)"
+              "<0x03>\r\nуправляющий символ 0x03 (позиция 8)");
+    const SelectionFile missing = readSelectionFile("/nonexistent/x.smr");
+    EXPECT_TRUE(selectionmessages::fileError(missing, "/nonexistent/x.smr")
+                    .endsWith("загружены!\r\nНевозможно прочитать файл: \"/nonexistent/x.smr\""));
+}
 
 TEST(SelectionFile, TypeLineAloneIsAnEmptySelection) {
     const SelectionFile file = parseSelectionFile({"kx410v6_3"});

@@ -8,6 +8,8 @@
 #include "velkora/core/session/sessionprompts.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -449,6 +451,109 @@ TEST_F(Session, FullReadProgressIsMeasuredAgainstTheLastReadoutOfTheType) {
     EXPECT_EQ(mProgress.last(), QStringLiteral("500/%1").arg(estimate));
     event(EvFinished, 0, {}, {QStringLiteral("TIME_(1)")});
     EXPECT_EQ(mSession.expectedReadoutSize(QStringLiteral("kx410v6_3")), 500);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- texts the line cannot carry
+
+struct RefusedStart {
+    const char *name;
+    std::function<void(ExchangeSession &, ExchangeOptions &)> start;
+    const char *shown; // the part of the coded message that names what was refused
+};
+
+// A selection's request that ends its read frame and carries a write frame behind it.
+const QString kSmuggled = QString::fromLatin1("TAVER()\x03\x01W1\x02TAVER(15)");
+
+const RefusedStart kRefusedStarts[] = {
+    {"SelectiveRead",
+     [](ExchangeSession &s, ExchangeOptions &) {
+         s.selectiveRead({"cfg", "TIME_()", kSmuggled});
+     },
+     "Запрос: TAVER()<0x03><0x01>W1<0x02>TAVER(15)\r\nуправляющий символ 0x03 (позиция 8)"},
+    {"QuickRead",
+     [](ExchangeSession &s, ExchangeOptions &) {
+         s.quickRead({"cfg", kSmuggled});
+     },
+     "Запрос: TAVER()<0x03>"},
+    {"Programming",
+     [](ExchangeSession &s, ExchangeOptions &) { s.program({"GROU1(A)PASSW(111111)"}); },
+     "Запрос: GROU1(A)PASSW(111111)\r\nтекст после закрывающей скобки (позиция 9)"},
+    {"ProgrammingPassword",
+     [](ExchangeSession &s, ExchangeOptions &o) {
+         o.password = QStringLiteral("1)(2");
+         s.program({"TAVER(15)"});
+     },
+     "Пароль: непарная скобка (позиция 2)"},
+    {"FullReadIdentifier",
+     [](ExchangeSession &s, ExchangeOptions &o) {
+         o.identifier = "12\r\n";
+         s.readMeter();
+     },
+     "Идентификатор: 12<0x0D><0x0A>"},
+    {"InformationIdentifier",
+     [](ExchangeSession &s, ExchangeOptions &o) {
+         o.identifier = "1!2";
+         s.information();
+     },
+     "Идентификатор: 1!2\r\nсимвол конца кадра \"!\" (позиция 2)"},
+    {"CollectorBlock",
+     [](ExchangeSession &s, ExchangeOptions &) {
+         // 0x83 is a Windows-1251 letter that a 7-bit line delivers as ETX.
+         s.programCollector({"NUMBER(000010)", QStringLiteral("PASSW(1\u04535)")}, "ERR710");
+     },
+     "Строка блока: PASSW(1<0x83>5)\r\nуправляющий символ 0x03 (позиция 8)"},
+    {"PluginReadSome",
+     [](ExchangeSession &s, ExchangeOptions &) { s.pluginReadSome({kSmuggled}, "", ""); },
+     "Запрос: TAVER()<0x03>"},
+    {"PluginCommand",
+     [](ExchangeSession &s, ExchangeOptions &) {
+         s.pluginCommand("/?!\x01R1\x02TAVER()\x03\x01W1\x02TAVER(15)\x03", true);
+     },
+     "Команда: /?!<0x01>R1<0x02>TAVER()<0x03><0x01>W1"},
+};
+
+void PrintTo(const RefusedStart &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class RefusedText : public Session, public ::testing::WithParamInterface<RefusedStart> {};
+
+TEST_P(RefusedText, CallsNoDriverAndNamesTheTextWithErr170) {
+    GetParam().start(mSession, mOptions);
+    letPostedEventsRun();
+    EXPECT_TRUE(mDriver.calls.isEmpty()) << mDriver.calls.join(u'\n').toStdString();
+    ASSERT_EQ(mReported.size(), 1) << mReported.join(u'\n').toStdString();
+    const QString expected =
+        QStringLiteral("failed %1 ERR170\r\nНедопустимые символы в данных для счетчика!\r\n"
+                       "Данные не переданы.\r\n")
+            .arg(int(SessionFailure::Kind::Refused));
+    EXPECT_TRUE(mReported.first().startsWith(expected)) << mReported.first().toStdString();
+    EXPECT_TRUE(mReported.first().contains(QString::fromUtf8(GetParam().shown)))
+        << mReported.first().toStdString();
+    EXPECT_FALSE(mSession.isBusy());
+    EXPECT_EQ(mSession.state().operation, Operation::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RefusedText, ::testing::ValuesIn(kRefusedStarts),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Session, CollectorWriteCutShortSaysWhetherItsBlockWasSent) {
+    mSession.programCollector({"NUMBER(000010)", "IDENT(1)"}, "ERR710");
+    event(EvNoAnswer);
+    mSession.programCollector({"IDENT(1)", "ET0PE()", "IDENT()"}, "ERR710");
+    event(EvFrameSent, 0, "\x02IDENT(1)\r\nET0PE()\r\nIDENT()\r\n!\r\n\x03X");
+    event(EvNoAnswer);
+    const QStringList failures = mReported.filter(QStringLiteral("failed"));
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[0].endsWith(exchangemessages::noAnswer() +
+                                     QStringLiteral("\r\nБлок паролей: не передан")));
+    EXPECT_TRUE(failures[1].endsWith(
+        exchangemessages::noAnswer() +
+        QStringLiteral("\r\nБлок шаблонов: передан, подтверждение УСД не получено")));
 }
 
 } // namespace
