@@ -194,10 +194,12 @@ void failWritesAtFileSizeLimit() {
 void removeStaleTemporaries(const QString &path) {
     const QFileInfo stem(temporaryStem(replacedPath(path)));
     const QString prefix = stem.fileName();
+    // Compared as text: a name with '[' or '*' is no pattern.
     const QStringList names =
-        QDir(stem.absolutePath())
-            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+        QDir(stem.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
         bool isNumber = false;
         const qint64 pid =
             name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
