@@ -91,10 +91,14 @@ const BadFileCase kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BadProgramFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProgramRequestsTest, MissingFileIsNoProgramFile) {
-    const auto result = requests(mHome.file("absent.sav"));
+// A file that cannot be read at all says why, with its path, instead of a format error.
+TEST_F(ProgramRequestsTest, MissingFileSaysItIsMissing) {
+    const QString path = mHome.file("absent.sav");
+    const auto result = requests(path);
     ASSERT_TRUE(std::holds_alternative<ProgramRequestsError>(result));
-    EXPECT_EQ(std::get<ProgramRequestsError>(result).message, kNoProgramFile);
+    EXPECT_EQ(std::get<ProgramRequestsError>(result).message,
+              QStringLiteral("ERR520\r\nНевозможно прочитать файл!\r\n") + path +
+                  QStringLiteral("\r\nфайл не найден"));
 }
 
 } // namespace
