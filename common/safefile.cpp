@@ -191,21 +191,50 @@ void failWritesAtFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+
+// Removes the entries of `folder` that begin with `prefix` followed by a process id and '-' (the
+// temporary files createTemporary() names) whose process no longer runs. A name without a process
+// id is of no writer of this kind and stays; so does one of a process that runs (or is another
+// user's: EPERM).
+void removeDeadWritersFiles(const QString &folder, const QString &prefix,
+                            bool (*matches)(const QString &name, const QString &prefix,
+                                            qsizetype *idAt)) {
+    // Compared as text: a name with '[' or '*' is no pattern.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        qsizetype idAt = 0;
+        if (!matches(name, prefix, &idAt))
+            continue;
+        bool isNumber = false;
+        const qint64 pid = name.mid(idAt).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue;
+        ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
+bool startsWithPrefix(const QString &name, const QString &prefix, qsizetype *idAt) {
+    *idAt = prefix.size();
+    return name.startsWith(prefix);
+}
+
+// ".<name>.tmp-<pid>-…" of any target.
+bool isTemporaryName(const QString &name, const QString &, qsizetype *idAt) {
+    const qsizetype at = name.lastIndexOf(QStringLiteral(".tmp-"));
+    *idAt = at + 5;
+    return name.startsWith(QLatin1Char('.')) && at > 0;
+}
+
+} // namespace
+
 void removeStaleTemporaries(const QString &path) {
     const QFileInfo stem(temporaryStem(replacedPath(path)));
-    const QString prefix = stem.fileName();
-    const QStringList names =
-        QDir(stem.absolutePath())
-            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        bool isNumber = false;
-        const qint64 pid =
-            name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
-        // A name without a process id is of no writer of this kind: left alone.
-        if (!isNumber || pid <= 0 || (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
-            continue;
-        ::unlink(QFile::encodeName(stem.absolutePath() + QLatin1Char('/') + name).constData());
-    }
+    removeDeadWritersFiles(stem.absolutePath(), stem.fileName(), startsWithPrefix);
+}
+
+void removeStaleTemporariesIn(const QString &folder) {
+    removeDeadWritersFiles(folder, {}, isTemporaryName);
 }
 
 FileResult writeFileAtomically(const QString &path, QByteArrayView bytes, FileAccess access) {

@@ -94,6 +94,9 @@ void failWritesAtFileSizeLimit();
 // before it could (a file-size limit, SIGKILL): those of processes that no longer run. Every
 // write calls it first, so debris lives only until the next write of the same file.
 void removeStaleTemporaries(const QString &path);
+// The same for every file of `folder` (a program's own folder at its start, such as the
+// settings folder).
+void removeStaleTemporariesIn(const QString &folder);
 
 // The content of a regular file of at most `maxBytes` bytes; `result` says why it is empty
 // otherwise (Missing, NotRegular, TooLarge, CannotOpen, CannotRead).

@@ -216,6 +216,16 @@ TEST_F(SafeFileTest, PrivateFilesAreTheOwnersOnly) {
     ::umask(before);
 }
 
+// The id of a process that has ended.
+pid_t deadProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
 // A writer killed before it could clean up (SIGXFSZ, SIGKILL) leaves its temporary file; the
 // next write of the same file removes it, and leaves those of a writer still running.
 TEST_F(SafeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
@@ -237,6 +247,14 @@ TEST_F(SafeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
     ASSERT_TRUE(live.open(QIODevice::WriteOnly));
     live.close();
     ASSERT_TRUE(writeFileAtomically(target, "whole").ok());
+    EXPECT_EQ(entriesOf(mDir.path()), (QStringList{QFileInfo(running).fileName(), "b.buf"}));
+
+    // At a program's start its own folder is swept whole: debris of any file, the live one kept.
+    const QString dead = path(".velkora.conf.tmp-") + QString::number(deadProcess()) + "-x";
+    QFile debris(dead);
+    ASSERT_TRUE(debris.open(QIODevice::WriteOnly));
+    debris.close();
+    removeStaleTemporariesIn(mDir.path());
     EXPECT_EQ(entriesOf(mDir.path()), (QStringList{QFileInfo(running).fileName(), "b.buf"}));
 }
 

@@ -14,6 +14,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     console::ignoreClosedPipes();
     failWritesAtFileSizeLimit();
+    // What a run killed while writing its settings left beside them.
+    removeStaleTemporariesIn(SettingsStore::defaultFolder());
     console::provideRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkora-cli"));

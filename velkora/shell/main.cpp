@@ -10,6 +10,8 @@
 
 int main(int argc, char **argv) {
     failWritesAtFileSizeLimit();
+    // What a run killed while writing its settings left beside them.
+    removeStaleTemporariesIn(SettingsStore::defaultFolder());
     StartOptions options;
     options.started.start();
     QApplication app(argc, argv);

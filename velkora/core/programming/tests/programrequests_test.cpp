@@ -91,14 +91,14 @@ const BadFileCase kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BadProgramFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ProgramRequestsTest, MissingFileSaysWhichFileAndWhy) {
+// A file that cannot be read at all says why, with its path, instead of a format error.
+TEST_F(ProgramRequestsTest, MissingFileSaysItIsMissing) {
     const QString path = mHome.file("absent.sav");
     const auto result = requests(path);
     ASSERT_TRUE(std::holds_alternative<ProgramRequestsError>(result));
-    const QString message = std::get<ProgramRequestsError>(result).message;
-    EXPECT_TRUE(message.startsWith(QStringLiteral("ERR520"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(path)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("файл не найден"))) << message.toStdString();
+    EXPECT_EQ(std::get<ProgramRequestsError>(result).message,
+              QStringLiteral("ERR520\r\nНевозможно прочитать файл!\r\n") + path +
+                  QStringLiteral("\r\nфайл не найден"));
 }
 
 } // namespace
