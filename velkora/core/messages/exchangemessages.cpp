@@ -44,6 +44,11 @@ QString sendFailed() {
     return QStringLiteral("ERR110\r\nНевозможно передать данные в порт!");
 }
 
+QString bufferReplaceQuestion() {
+    return QStringLiteral("Буфер содержит данные! При продолжении данные будут утеряны!\r\n"
+                          "Продолжить?");
+}
+
 QString writeFailed() {
     return QStringLiteral("ERR110\r\nНевозможно записать данные в порт!");
 }
@@ -61,8 +66,7 @@ QString protocolError(int code) {
     // 100 + nn: the meter answered the request with its own error number nn.
     if (code > 100 && code < 200)
         text += QStringLiteral(" (счетчик ответил ошибкой ERR") +
-                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) +
-                QStringLiteral(")");
+                QStringLiteral("%1").arg(code - 100, 2, 10, QLatin1Char('0')) + QStringLiteral(")");
     return text;
 }
 

@@ -38,6 +38,9 @@ QString startSpeedError();
 // WRN610: asked before a file is written over.
 QString overwriteQuestion(const QString &path);
 
+// Asked before a read or a loaded file replaces a data buffer that holds a read not yet saved.
+QString bufferReplaceQuestion();
+
 // Information message after the collector accepted its data block (event 120).
 QString collectorProgrammed();
 

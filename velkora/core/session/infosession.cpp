@@ -21,6 +21,8 @@ void ExchangeSession::information() {
     }
     mState.operation = Operation::Information;
     mState.running = true;
+    // What the meter tells here is shown in a window of its own: the data buffer stays.
+    mReplacing = false;
     mCancelled = false;
     mFilledBefore = mBuffer.filled;
     mModifiedBefore = mBuffer.modified;
@@ -57,8 +59,7 @@ void ExchangeSession::infoStartRead() {
         ++mState.infoIndex;
     setProgress(mState.infoIndex);
     if (mState.infoIndex < mState.infoList.size()) {
-        const std::optional<QByteArray> request =
-            cp1251::encode(mState.infoList[mState.infoIndex]);
+        const std::optional<QByteArray> request = cp1251::encode(mState.infoList[mState.infoIndex]);
         if (!request || !mDriver.sendReadCommand(*request)) {
             // Nothing more arrives for this session: it is closed and the session ends here.
             mDriver.closeSession();
