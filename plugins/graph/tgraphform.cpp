@@ -96,6 +96,7 @@ TGraphForm::TGraphForm(QString home, QString meterType, QWidget *parent)
     });
     for (QPushButton *b : {in, out, reset, png, csv, help})
         buttons->addWidget(b);
+    mProfileButtons = {in, out, reset, png, csv};
     buttons->addStretch();
     buttons->addWidget(mInfo);
 
@@ -153,7 +154,11 @@ void TGraphForm::rebuild() {
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
     chart->setTitle(QStringLiteral("Профиль нагрузки, ") + mMeterType);
+    // One line per series beside the chart: the names with their units are read whole.
+    chart->legend()->setAlignment(Qt::AlignRight);
     const qsizetype entries = mProfile.entries();
+    for (QPushButton *b : std::as_const(mProfileButtons))
+        b->setEnabled(entries != 0);
     // Nothing to draw: say how a profile is got instead of an empty chart.
     mEmpty->setText(entries == 0
                         ? emptyProfileHint(ProfileAddresses::ofType(mHome, mMeterType), mMeterType)
@@ -176,6 +181,8 @@ void TGraphForm::addAxes(qsizetype entries) {
     auto *time = new QDateTimeAxis;
     time->setObjectName(QStringLiteral("TimeAxis"));
     time->setFormat(QStringLiteral("dd.MM HH:mm"));
+    // Slanted, a date with its time is read whole however close the ticks are.
+    time->setLabelsAngle(-45);
     time->setTitleText(QStringLiteral("Время"));
     auto *value = new QValueAxis;
     value->setObjectName(QStringLiteral("ValueAxis"));

@@ -9,6 +9,7 @@ class QChartView;
 class QDateTimeAxis;
 class QSplitter;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // The load-profile window: the profile of one meter as a chart over time (one line per energy
@@ -59,6 +60,7 @@ private:
     QLabel *mInfo;
     QLabel *mEmpty;
     QSplitter *mSplitter = nullptr;
-    QDateTime mFullFrom; // the whole profile's time
+    QList<QPushButton *> mProfileButtons; // of no use without a profile
+    QDateTime mFullFrom;                  // the whole profile's time
     QDateTime mFullTo;
 };
