@@ -20,8 +20,8 @@ TFindDialog::TFindDialog(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(u"Образец:"_s, mText);
     form->addRow(mMatchCase);
+    // Its line is there from the start: the dialog keeps one size whatever the note says.
     mNote->setObjectName(u"FindNoteLabel"_s);
-    mNote->hide();
     form->addRow(mNote);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *find = buttons->addButton(u"Найти далее"_s, QDialogButtonBox::ActionRole);
@@ -55,5 +55,4 @@ void TFindDialog::setMatchCase(bool on) {
 
 void TFindDialog::setNote(const QString &note) {
     mNote->setText(note);
-    mNote->setVisible(!note.isEmpty());
 }

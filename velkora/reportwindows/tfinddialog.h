@@ -18,7 +18,7 @@ public:
     void setText(const QString &text);
     bool matchCase() const;
     void setMatchCase(bool on);
-    // A line under the text about the last search ("продолжен с первой страницы"); empty hides it.
+    // A line under the text about the last search ("продолжен с первой страницы"), or empty.
     void setNote(const QString &note);
 
 Q_SIGNALS:

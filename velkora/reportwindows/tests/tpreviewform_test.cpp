@@ -213,12 +213,12 @@ TEST_F(PreviewForm, FindDialogStaysOpenBetweenHitsAndGoesOnFromTheFirstPage) {
     ASSERT_TRUE(form->preview()->match());
     EXPECT_EQ(form->preview()->match()->position, 0);
     EXPECT_EQ(page(), 2);
-    EXPECT_FALSE(note->isHidden());
+    EXPECT_FALSE(note->text().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     next->click();
     ASSERT_TRUE(form->preview()->match());
     EXPECT_EQ(form->preview()->match()->position, 9);
-    EXPECT_TRUE(note->isHidden());
+    EXPECT_TRUE(note->text().isEmpty());
     next->click();
     ASSERT_TRUE(form->preview()->match());
     EXPECT_EQ(form->preview()->match()->position, 0);

@@ -252,6 +252,22 @@ TEST_F(MainWindow, BoxesComeInFrontOfTheProgramsStayOnTopWindows) {
     EXPECT_FALSE(inFront);
 }
 
+TEST_F(MainWindow, TheProgramsDialogsKeepTheirSizeTheSystemsFileDialogDoesNot) {
+    auto main = create(0);
+    main->show();
+    QDialog dialog(main.get());
+    dialog.resize(300, 120);
+    dialog.show();
+    EXPECT_EQ(dialog.minimumSize(), QSize(300, 120));
+    EXPECT_EQ(dialog.maximumSize(), QSize(300, 120));
+    dialog.hide();
+    QFileDialog files(main.get());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    EXPECT_NE(files.minimumSize(), files.maximumSize());
+    files.hide();
+}
+
 TEST_F(MainWindow, WithoutPluginsAddMenuAndAddToolBarStayHidden) {
     auto main = create(0);
     ASSERT_TRUE(main->start());
