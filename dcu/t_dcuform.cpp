@@ -483,53 +483,15 @@ void T_DCUForm::openTemplates(const QString &path) {
     clearAll();
     for (const T_Password &record : std::get<TemplateList>(loaded))
         appendTemplate(record);
+    mSaved = mTemplates;
     select(mTemplates.isEmpty() ? -1 : 0);
 }
 
 void T_DCUForm::saveTemplates(const QString &path) {
     if (const std::optional<QString> message = templatefile::save(path, mTemplates))
         dcuhost::error(this, *message);
-}
-
-void T_DCUForm::readCollector() {
-    if (!mTemplates.isEmpty() && !dcuhost::question(this, dcumessages::kReadClearsList))
-        return;
-    clearAll();
-    bool started = false;
-    if (dcuhost::readDevice(this, started) && !started)
-        dcuhost::error(this, dcumessages::kReadRefused);
-}
-
-void T_DCUForm::writeBlock(const QStringList &lines) {
-    if (const std::optional<QString> why =
-            templatefields::writeProblem(mTemplates, checks(), lines)) {
-        dcuhost::error(this, *why);
-        return;
-    }
-    dcuhost::autoProgDcu(this, lines);
-}
-
-void T_DCUForm::writePasswordBlock() {
-    writeBlock(dcutemplates::passwordBlock(mTemplates, checks()));
-}
-
-void T_DCUForm::writeTemplateBlock() {
-    writeBlock(dcutemplates::templateBlock(mTemplates, checks()));
-}
-
-void T_DCUForm::showReport() {
-    const int index = currentIndex();
-    if (index < 0 || index >= mTemplates.size() || mTemplates[index].MType.isEmpty())
-        return;
-    dcuhost::showReport(this, mTemplates[index].MType,
-                        dcutemplates::linesOf(mTemplates[index].CList));
-}
-
-void T_DCUForm::showGraph() {
-    const int index = currentIndex();
-    if (index < 0 || index >= mTemplates.size() || mTemplates[index].MType.isEmpty())
-        return;
-    dcuhost::showGraph(this, mTemplates[index].MType, mTemplates[index].CList);
+    else
+        mSaved = mTemplates;
 }
 
 void T_DCUForm::clearParameters() {
@@ -579,9 +541,6 @@ void T_DCUForm::receiveData(const QString &data) {
     for (const T_Password &meter : split.meters)
         appendTemplate(meter);
     select(mTemplates.isEmpty() ? -1 : 0);
-    if (!split.unsplit.isEmpty())
-        dcuhost::error(this,
-                       dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n"))));
 }
 
 void T_DCUForm::receiveProgramData(bool newTemplate, const QStringList &lines) {

@@ -52,10 +52,14 @@ public:
     // SetProgData: parameter lines from the program's programming window.
     void receiveProgramData(bool newTemplate, const QStringList &lines);
 
+    // The templates differ from the file they were last saved to or opened from (or none was).
+    bool unsaved() const;
+
     static bool abortRequested;
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -72,6 +76,7 @@ private:
     void writeBlock(const QStringList &lines);
 
     TemplateList mTemplates;
+    TemplateList mSaved; // as last saved or opened
     QListWidget *mList;
     QLabel *mIdent;
     QLabel *mPassw;

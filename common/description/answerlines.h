@@ -17,4 +17,10 @@ struct AnswerLines {
 // line: its callers report their own failures to read the lines with kAnswerFormatError.
 AnswerLines parseAnswerLines(const QStringList &lines);
 
+// The lines of one answer as the meter sent them (the data between STX and ETX): split at CR LF,
+// LF or CR; a final line break ends the last line rather than starting an empty one. A read in a
+// session and a raw command's answer give the same lines through it, so a multi-value answer
+// ("POWEP(4.215)", "(3.876)", ...) is parsed alike whichever way it was read.
+QStringList splitAnswerText(QStringView text);
+
 inline const QString kAnswerFormatError = QStringLiteral("ERR140\r\nОшибочный формат данных!");

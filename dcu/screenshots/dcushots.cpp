@@ -196,6 +196,18 @@ int main(int argc, char **argv) {
     if (QWidget *graph = childOf(main, "TGraphForm"))
         graph->parentWidget()->showMaximized();
     shoot("07-load-profile-kx410");
+    if (QWidget *graph = childOf(main, "TGraphForm"))
+        graph->parentWidget()->close();
+
+    // A meter whose template asked for no profile: the window says how to get one.
+    list->setCurrentRow(1);
+    form->findChild<QAction *>(QStringLiteral("GraphAction"))->trigger();
+    QTest::qWait(300);
+    if (QWidget *graph = childOf(main, "TGraphForm")) {
+        graph->parentWidget()->showNormal();
+        graph->parentWidget()->setGeometry(0, 0, 900, 420);
+    }
+    shoot("08-load-profile-none-how-to-get-one");
     main.close();
     collector.stop();
     return 0;

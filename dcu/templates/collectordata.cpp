@@ -5,6 +5,8 @@ namespace collectordata {
 namespace {
 
 const QString kWord = QStringLiteral("NUMBER");
+// The caption of a record whose block names no meter number.
+const QString kNoNumber = QStringLiteral("Ошибка!");
 
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -54,19 +56,14 @@ CollectorSplit split(const QString &data, const Progress &progress) {
         start = at;
     }
     blocks.append(data.mid(start));
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const QString block = withoutReadoutFrame(blocks[i]);
+    // Every block becomes a record, also one that does not begin with "NUMBER(…)" (the text
+    // before the first NUMBER, or data without it): nothing the collector sent is left out.
+    for (const QString &text : std::as_const(blocks)) {
+        const QString block = withoutReadoutFrame(text);
         const QStringList lines = dcutemplates::linesOf(block);
-        if (lines.isEmpty())
-            continue;
-        const std::optional<QString> number = inside(lines.first(), u"NUMBER(");
-        if (!number) {
-            result.unsplit.append(
-                QStringLiteral("блок %1: %2").arg(i + 1).arg(lines.first().left(40)));
-            continue;
-        }
         T_Password meter;
-        meter.Number = *number;
+        meter.Number =
+            lines.isEmpty() ? kNoNumber : inside(lines.first(), u"NUMBER(").value_or(kNoNumber);
         meter.CList = block;
         if (lines.size() > 3)
             meter.MType = lines[2].mid(6).chopped(1);

@@ -7,11 +7,10 @@
 // The data read from the collector, split into one record per polled meter: each block begins
 // with the word NUMBER; its first line "NUMBER(n)" gives the record's number, its third line
 // "MTYPE(type)" (when the block has more than three lines) the meter type, and the whole block is
-// the record's list.
+// the record's list. A block that names no number (data without NUMBER, or the text before the
+// first one) is a record too, captioned "Ошибка!", holding its text.
 struct CollectorSplit {
     TemplateList meters;
-    // The blocks that do not begin with "NUMBER(…)": "блок N: first line".
-    QStringList unsplit;
     bool aborted = false;
 };
 

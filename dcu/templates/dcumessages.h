@@ -37,11 +37,6 @@ inline QString badListFile(const QString &path, const QString &detail) {
     return QStringLiteral("ERR_DCU060\r\nОшибочный формат файла параметров!\r\n") + path +
            QStringLiteral("\r\n") + detail;
 }
-// Collected data whose blocks do not all begin with "NUMBER(…)": the blocks named were not taken.
-inline QString unsplitBlocks(const QString &names) {
-    return QStringLiteral("ERR_DCU070\r\nОшибочный формат данных УСД!\r\nНе разделены блоки:\r\n") +
-           names;
-}
 inline const QString kTooLarge =
     QStringLiteral("ERR_DCU080\r\nПревышен максимальный размер данных! (64K)");
 inline const QString kReadRefused =
@@ -65,8 +60,21 @@ inline QString helpFileMissing(const QString &path) {
     return QStringLiteral("ERR_DCUH110\r\nФайл не найден! [") + path + QLatin1Char(']');
 }
 
-inline const QString kReadClearsList =
-    QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?");
+// "Считать" over a list of `count` templates: the list of the window is what goes.
+inline QString readReplacesList(qsizetype count) {
+    return QStringLiteral("При продолжении список шаблонов этого окна (шаблонов: %1) будет удален "
+                          "и заменен данными, считанными из УСД!\r\nНесохраненные шаблоны будут "
+                          "утеряны.\r\nПродолжить?")
+        .arg(count);
+}
+// "Записать" with no template ticked: nothing would go to the collector.
+inline const QString kNothingTicked =
+    QStringLiteral("ERR_DCU020\r\nНе заданы необходимые данные!\r\n(Не отмечен ни один шаблон: "
+                   "отметьте шаблоны, которые нужно записать в УСД)");
+// Closing a window whose templates differ from the file they were last saved to or opened from.
+inline const QString kCloseUnsaved =
+    QStringLiteral("Шаблоны не сохранены! При закрытии окна изменения будут утеряны.\r\n"
+                   "Закрыть окно?");
 inline QString deleteTemplate(const QString &caption) {
     return QStringLiteral("Удалить шаблон (") + caption + QStringLiteral(")?");
 }

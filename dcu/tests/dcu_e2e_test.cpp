@@ -45,8 +45,10 @@ public:
             QWidget *modal = QApplication::activeModalWidget();
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 texts.append(box->text());
-                box->done(box->standardButtons().testFlag(QMessageBox::Yes) ? QMessageBox::Yes
-                                                                            : QMessageBox::Ok);
+                const bool question = box->standardButtons().testFlag(QMessageBox::Yes);
+                box->done(!question  ? QMessageBox::Ok
+                          : answerNo ? QMessageBox::No
+                                     : QMessageBox::Yes);
             } else if (modal && modal->objectName() == QStringLiteral("NewForm")) {
                 if (!nextNumber.isEmpty())
                     modal->findChild<QLineEdit *>(QStringLiteral("NumberEdit"))
@@ -65,6 +67,7 @@ public:
     QString nextFile;
     QString nextIdent = QStringLiteral("NEW1");
     QString nextNumber;
+    bool answerNo = false; // questions are answered No instead of Yes
 
 private:
     QTimer mTimer;
@@ -162,8 +165,11 @@ TEST_F(DcuInProgram, ProgramsReadsSplitsReportsAndCharts) {
     // "Считать": the list goes (after the question), the collected data comes back split.
     runExchange(action(form, "ReadAction"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, 10000));
+    // The question says which data goes: the window's list of three templates.
     EXPECT_TRUE(mDialogs.texts.contains(
-        QStringLiteral("При продолжении все данные будут удалены!\r\nПродолжить?")));
+        QStringLiteral("При продолжении список шаблонов этого окна (шаблонов: 3) будет удален и "
+                       "заменен данными, считанными из УСД!\r\nНесохраненные шаблоны будут "
+                       "утеряны.\r\nПродолжить?")));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("000020"));
     list->setCurrentRow(0);
     const QString block =
@@ -341,4 +347,40 @@ TEST_F(DcuInProgram, ParameterListFromAFileIsCheckedBeforeItIsTaken) {
     mDialogs.nextFile = list;
     fromFile->trigger();
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("ET0PE()\nTAVER()"));
+}
+
+TEST_F(DcuInProgram, WritingNothingTickedIsSaidAndUnsavedTemplatesAreNotClosedUnasked) {
+    QWidget *form = openWindow();
+    ASSERT_NE(form, nullptr);
+    auto *list = form->findChild<QListWidget *>(QStringLiteral("TemplateList"));
+    action(form, "AddAction")->trigger();
+    ASSERT_EQ(list->count(), 1);
+    const QList<QByteArray> passwords = mCollector->passwordBlock();
+    const QList<QByteArray> templates = mCollector->templateBlock();
+    for (const char *block : {"PasswordBlockAction", "TemplateBlockAction"}) {
+        action(form, block)->trigger();
+        EXPECT_EQ(mDialogs.texts.last(),
+                  QStringLiteral("ERR_DCU020\r\nНе заданы необходимые данные!\r\n(Не отмечен ни "
+                                 "один шаблон: отметьте шаблоны, которые нужно записать в УСД)"));
+        EXPECT_FALSE(mMain->session().isBusy());
+    }
+    // Nothing reached the collector.
+    EXPECT_EQ(mCollector->passwordBlock(), passwords);
+    EXPECT_EQ(mCollector->templateBlock(), templates);
+
+    // "Закрыть все" over the unsaved template asks; No keeps the window and its template.
+    mDialogs.answerNo = true;
+    mData.item(QStringLiteral("Close_WindowsMenu"))->trigger();
+    EXPECT_EQ(mDialogs.texts.last(), QStringLiteral("Шаблоны не сохранены! При закрытии окна "
+                                                    "изменения будут утеряны.\r\nЗакрыть окно?"));
+    ASSERT_EQ(mMain->clientArea()->subWindowList().size(), 1);
+    EXPECT_EQ(list->count(), 1);
+    // Saved, it closes without a question.
+    mDialogs.answerNo = false;
+    const qsizetype asked = mDialogs.texts.size();
+    mDialogs.nextFile = mFiles.filePath(QStringLiteral("one.ptn"));
+    action(form, "SaveAction")->trigger();
+    mData.item(QStringLiteral("Close_WindowsMenu"))->trigger();
+    EXPECT_TRUE(mMain->clientArea()->subWindowList().isEmpty());
+    EXPECT_EQ(mDialogs.texts.size(), asked);
 }

@@ -10,6 +10,8 @@
 struct ProfileSeries {
     QString address;
     QString direction;
+    QString title; // "Активная потребленная", from the description's SOMEADDRESS
+    QString unit;  // "кВт" or "квар"
     QList<double> values;
 };
 
@@ -37,6 +39,9 @@ struct ProfileAddresses {
     QString periodAddress;
     QString dateAddress;
     QStringList directions;
+    // Parallel to `directions`: the SOMEADDRESS text of each series' address ("График нагрузки,
+    // активная потребленная, кВт"), empty where the description has none.
+    QStringList names;
 
     // The addresses of `meterType`'s description below `home`; empty prefix when it names none.
     static ProfileAddresses ofType(const QString &home, const QString &meterType);
@@ -46,6 +51,14 @@ struct ProfileAddresses {
 // value of the period address (30 minutes when absent or not a number); the start is midnight of
 // the date address's value (startKnown false and today's midnight when absent).
 LoadProfile extractProfile(const ProfileAddresses &addresses, const QStringList &lines);
+
+// How to get a profile when a block holds none: which requests a collector template (or a
+// selection) must carry for this meter type ("GRAPE()", with "TAVER()" and "DATGR()"), or that
+// the type's description names no profile at all.
+QString emptyProfileHint(const ProfileAddresses &addresses, const QString &meterType);
+
+// The unit of the chart's value axis: the series' units, each once ("кВт", "кВт / квар").
+QString unitsOf(const LoadProfile &profile);
 
 // The profile as ';'-separated text: a header "Время;<address>…", then one row per period with
 // the time "dd.MM.yyyy HH:mm" and the values.

@@ -6,12 +6,17 @@
 
 class QChart;
 class QChartView;
+class QDateTimeAxis;
+class QSplitter;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 // The load-profile window: the profile of one meter as a chart over time (one line per energy
-// direction, the averaging period from the meter's description), zoom by dragging a rectangle or
-// with the buttons, the values in a table beside it, and export to PNG and CSV.
+// direction, named with its unit from the meter's description, the averaging period from it too),
+// zoom of the time axis by dragging or with the buttons (the value axis keeps every peak), the
+// values in a table beside it, export to PNG and CSV, and its help page. A block without a
+// profile shows how to get one instead of an empty chart.
 class TGraphForm : public QWidget {
     Q_OBJECT
 public:
@@ -33,12 +38,18 @@ public:
     bool exportPng(const QString &path);
     bool exportCsv(const QString &path);
 
+    // The time axis only: half or twice the time shown, or the whole profile.
     void zoomIn();
     void zoomOut();
     void resetZoom();
+    void showHelp(); // Help/Graph.html
 
 private:
     void rebuild();
+    void addAxes(qsizetype entries);
+    void fillTable(qsizetype entries);
+    QDateTimeAxis *timeAxis() const;
+    void zoomTime(double factor);
     QString chooseFile(const QString &filter, const QString &suffix);
 
     QString mHome;
@@ -47,4 +58,9 @@ private:
     QChartView *mView;
     QTableWidget *mTable;
     QLabel *mInfo;
+    QLabel *mEmpty;
+    QSplitter *mSplitter = nullptr;
+    QList<QPushButton *> mProfileButtons; // of no use without a profile
+    QDateTime mFullFrom;                  // the whole profile's time
+    QDateTime mFullTo;
 };

@@ -316,9 +316,6 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
                 : QStringLiteral("-");
         output(path, text);
     }
-    if (!split.unsplit.isEmpty())
-        fail({ExitCode::Failure,
-              dcumessages::unsplitBlocks(split.unsplit.join(QStringLiteral("\r\n")))});
 }
 
 QString MeterRun::claimName(const QString &identifier) {

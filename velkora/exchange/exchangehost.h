@@ -14,6 +14,7 @@ class QProgressBar;
 class DataBuffer;
 class QWidget;
 class SystemModules;
+class SelectionSource;
 
 // What the exchange uses of the main window. The main window implements it; tests give a small
 // window of their own. Message boxes go through it so that tests can answer them.
@@ -42,6 +43,9 @@ public:
     // when the active child window turns out not to be of the kind they promise.
     virtual void setSelectionActive(bool on) = 0;
     virtual void setWriteReady(bool on) = 0;
+    // The selection that F6 and the quick read take: by default the active child window's, null
+    // when that is not a selective-read window.
+    virtual SelectionSource *selectionSource() const;
 
     // The close-previous rule for child windows of class `className`.
     virtual void closePrevious(bool optionOn, const char *className) = 0;

@@ -61,7 +61,13 @@ template <typename Source> Source *activeSource(QMdiArea *area) {
     return active ? dynamic_cast<Source *>(active->widget()) : nullptr;
 }
 
+constexpr int kClientMinWidth = 240;
+
 } // namespace
+
+SelectionSource *ExchangeHost::selectionSource() const {
+    return activeSource<SelectionSource>(clientArea());
+}
 
 ExchangeWindows::ExchangeWindows(ExchangeHost &host, ExchangeSession &session, QObject *parent)
     : QObject(parent), mHost(host), mSession(session), mMonitor(new TMonitorPanel),
@@ -70,8 +76,11 @@ ExchangeWindows::ExchangeWindows(ExchangeHost &host, ExchangeSession &session, Q
     auto *splitter = new QSplitter(Qt::Horizontal, frame);
     splitter->setObjectName(QStringLiteral("ClientSplitter"));
     splitter->setChildrenCollapsible(false);
-    if (QWidget *central = frame->takeCentralWidget())
+    if (QWidget *central = frame->takeCentralWidget()) {
+        // However wide the monitor is made, the child windows keep room beside it.
+        central->setMinimumWidth(std::max(central->minimumWidth(), kClientMinWidth));
         splitter->addWidget(central);
+    }
     splitter->addWidget(mMonitor);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -193,6 +202,10 @@ bool ExchangeWindows::askIdentifier(QByteArray &identifier) {
     return true;
 }
 
+bool ExchangeWindows::confirmBufferReplace() {
+    return mHost.questionBox(exchangemessages::bufferReplaceQuestion());
+}
+
 bool ExchangeWindows::askPassword(QString &password) {
     QInputDialog box(mHost.frame());
     box.setObjectName(QStringLiteral("PasswordInputBox"));
@@ -232,7 +245,7 @@ void ExchangeWindows::restoreCheckCode() {
 }
 
 void ExchangeWindows::readSelection() {
-    const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
+    const SelectionSource *source = mHost.selectionSource();
     if (!source)
         return mHost.setSelectionActive(false);
     selectiveRead(source->selectedParameters());
@@ -243,7 +256,7 @@ void ExchangeWindows::selectiveRead(QStringList selection) {
 }
 
 void ExchangeWindows::quickReadSelection() {
-    const SelectionSource *source = activeSource<SelectionSource>(mHost.clientArea());
+    const SelectionSource *source = mHost.selectionSource();
     if (!source)
         return mHost.setSelectionActive(false);
     quickRead(source->selectedParameters());
@@ -342,13 +355,33 @@ void ExchangeWindows::speedChanged(int index) {
         mControl->setWorkSpeed(mPort->speedText(index));
 }
 
+QString ExchangeWindows::namingPort(const QString &message) const {
+    // A frame that cannot be sent (ERR110, or ERR710 for a plug-in's block): the port it was to
+    // go through is the first thing to check.
+    const bool notSent = message.startsWith(QLatin1String("ERR110")) ||
+                         (message.startsWith(QLatin1String("ERR710")) &&
+                          message.contains(QStringLiteral("данные в порт")));
+    if (!notSent || !mPort)
+        return message;
+    return message + QStringLiteral("\r\nПорт - ") + mPort->portName();
+}
+
+void ExchangeWindows::noteFailure(const QString &message) {
+    // The monitor keeps why the exchange ended beside its frames, also after the box is gone.
+    QString line = message;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    mMonitor->addNote(QStringLiteral("**** ") + line + QStringLiteral(" ****"));
+}
+
 void ExchangeWindows::startFailed(const QString &message) {
+    const QString shown = namingPort(message);
     if (mControl) {
         mControl->finish();
         mControl->setStatus(exchangemessages::kStatusSendError);
         mControl->lower();
     }
-    mHost.errorBox(message);
+    noteFailure(shown);
+    mHost.errorBox(shown);
     closeControlWindow();
 }
 
@@ -363,7 +396,9 @@ void ExchangeWindows::failed(const SessionFailure &failure) {
     }
     // An information session shows the wait box while it reads; a failure ends it too.
     mHost.systemModules().hideWaitBox();
-    mHost.errorBox(failure.message);
+    const QString shown = namingPort(failure.message);
+    noteFailure(shown);
+    mHost.errorBox(shown);
     closeControlWindow();
 }
 

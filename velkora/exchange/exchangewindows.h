@@ -108,6 +108,12 @@ protected:
 private:
     bool askIdentifier(QByteArray &identifier) override;
     bool askPassword(QString &password) override;
+    bool confirmBufferReplace() override;
+    // A message that data could not be sent (ERR110, a plug-in's ERR710) with the port it could
+    // not go through; other messages as they are.
+    QString namingPort(const QString &message) const;
+    // A line in the monitor with the message an exchange ended with.
+    void noteFailure(const QString &message);
     ExchangeOptions exchangeOptions() const;
     void observeSession();
     void begun(const QString &action);

@@ -133,7 +133,6 @@ void PortControl::portReady() {
         passLineOptions();
     }
     mSession.setPortSearch(false);
-    mSession.buffer().filled = false;
     const ExchangeOptions options = mHost.exchangeOptions();
     mHost.setStatusText(PortPanel, portName());
     mHost.setStatusText(RtsPanel,
@@ -145,7 +144,6 @@ void PortControl::portReady() {
 }
 
 void PortControl::portFailure(int code) {
-    mSession.buffer().filled = false;
     // Disabled before the next step: a later port of the search that opens enables it again.
     setControlBarEnabled(false);
     if (mSession.state().operation == ExchangeState::Operation::PortSearch)

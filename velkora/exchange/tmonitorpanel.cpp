@@ -61,7 +61,6 @@ void setHint(QWidget *widget, const QString &hint) {
 TMonitorPanel::TMonitorPanel(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MonitorPanel"));
     setMinimumWidth(kMinWidth);
-    setMaximumWidth(kMaxWidth);
     resize(kMinWidth, height());
 
     createToolPanel();

@@ -27,7 +27,9 @@ class TMonitorPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 179;
-    static constexpr int kMaxWidth = 400;
+    // Wide enough for a sign-on and most answers on one line; the user may widen it further, as
+    // far as the client area keeps its own minimum, so that long frames are seen whole.
+    static constexpr int kWideWidth = 400;
     // The monitor's font when the chosen one is not on this system.
     static QFont fallbackFont();
 

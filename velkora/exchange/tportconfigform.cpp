@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -47,6 +48,7 @@ TPortConfigForm::TPortConfigForm(const QStringList &ports, QWidget *parent)
     mPorts->setObjectName(QStringLiteral("PortComboBox"));
     mPorts->addItems(ports);
     mPorts->setCurrentIndex(ports.isEmpty() ? -1 : 0);
+    mPorts->setPlaceholderText(QStringLiteral("(устройство ниже)"));
     mDevice->setObjectName(QStringLiteral("DevicePathEdit"));
     mDevice->setPlaceholderText(QStringLiteral("/dev/pts/3 или tcp://узел:порт"));
     mDevice->setToolTip(QStringLiteral("Путь к устройству, которого нет в списке портов, или "
@@ -84,7 +86,7 @@ TPortConfigForm::TPortConfigForm(const QStringList &ports, QWidget *parent)
 
     connect(mPorts, &QComboBox::currentIndexChanged, this, &TPortConfigForm::updateOk);
     connect(mSpeeds, &QComboBox::currentIndexChanged, this, &TPortConfigForm::updateOk);
-    connect(mDevice, &QLineEdit::textChanged, this, &TPortConfigForm::updateOk);
+    connect(mDevice, &QLineEdit::textChanged, this, &TPortConfigForm::deviceChanged);
     connect(mOk, &QPushButton::clicked, this, [this] {
         Q_EMIT applyRequested();
         accept();
@@ -165,12 +167,40 @@ bool TPortConfigForm::onlyStartSpeed() const {
     return mOnlyStart->isChecked();
 }
 
+void TPortConfigForm::deviceChanged(const QString &text) {
+    const bool typed = !text.trimmed().isEmpty();
+    if (typed && mPorts->isEnabled()) {
+        mPortBeforeDevice = mPorts->currentIndex();
+        mPorts->setCurrentIndex(-1);
+        mPorts->setEnabled(false);
+    } else if (!typed && !mPorts->isEnabled()) {
+        mPorts->setEnabled(true);
+        mPorts->setCurrentIndex(mPortBeforeDevice >= 0 ? mPortBeforeDevice
+                                                       : (mPorts->count() > 0 ? 0 : -1));
+    }
+    updateOk();
+}
+
+void TPortConfigForm::reject() {
+    mDevice->setText(mShown.device);
+    if (mPorts->isEnabled())
+        mPorts->setCurrentIndex(mShown.port);
+    mSpeeds->setCurrentIndex(mShown.speed);
+    mOnlyStart->setChecked(mShown.onlyStart);
+    setLineTiming(mShown.timing);
+    setSoftParity(mShown.softParity);
+    QDialog::reject();
+}
+
 void TPortConfigForm::updateOk() {
     const bool portChosen = mPorts->currentIndex() >= 0 || !mDevice->text().trimmed().isEmpty();
     mOk->setEnabled(portChosen && mSpeeds->currentIndex() >= 0);
 }
 
 void TPortConfigForm::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        mShown = {mPorts->currentIndex(),  mDevice->text(), mSpeeds->currentIndex(),
+                  mOnlyStart->isChecked(), lineTiming(),    softParity()};
     updateOk();
     if (QWidget *main = parentWidget())
         move(main->geometry().center() - rect().center());

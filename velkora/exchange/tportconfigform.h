@@ -54,6 +54,10 @@ public:
     QString speedText(int index) const;
     bool onlyStartSpeed() const;
 
+    // "Отмена", Escape and the close box: every edit since the dialog was shown is undone, so
+    // that the next "OK" stores none of them.
+    void reject() override;
+
 Q_SIGNALS:
     void applyRequested();
 
@@ -61,8 +65,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What the controls held when the dialog was shown.
+    struct Shown {
+        int port = -1;
+        QString device;
+        int speed = -1;
+        bool onlyStart = false;
+        LineTiming timing;
+        bool softParity = false;
+    };
+
     void updateOk();
     QWidget *lineGroup();
+    // A typed device takes the place of the listed port: the list then shows no port, so that
+    // the dialog names only the device actually used.
+    void deviceChanged(const QString &text);
 
     QComboBox *mPorts;
     QLineEdit *mDevice;
@@ -77,4 +94,6 @@ private:
     QCheckBox *mSoftParity;
     QLabel *mRefusedParity;
     bool mRefused = false;
+    Shown mShown;
+    int mPortBeforeDevice = -1;
 };

@@ -211,6 +211,10 @@ void ProgramWindows::newProgram() {
 }
 
 void ProgramWindows::programFromFile() {
+    // The program file becomes the data buffer: a read not yet saved is not lost unasked.
+    if (mHost.dataBuffer().modified &&
+        !mHost.questionBox(exchangemessages::bufferReplaceQuestion()))
+        return;
     QFileDialog dialog(mHost.frame());
     dialog.setObjectName(QStringLiteral("OpenProgDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -225,7 +229,6 @@ void ProgramWindows::programFromFile() {
 }
 
 TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
-    // The data buffer keeps the last read: a program file fills only its window.
     FileResult file;
     QString fault;
     const std::optional<programfile::Content> content = programfile::read(path, &file, &fault);
@@ -238,6 +241,14 @@ TProgramForm *ProgramWindows::openProgramFile(const QString &path) {
         formatError(fault);
         return nullptr;
     }
+    // Its values fill the data buffer, as a read would: "из &буфера" and the collector's
+    // "из буфера программы" take them from there. The file holds them, so nothing is unsaved.
+    DataBuffer &buffer = mHost.dataBuffer();
+    const qsizetype separator = content->lines.indexOf(programfile::kSeparator);
+    buffer.lines = content->lines.mid(separator + 1);
+    buffer.meterType = content->type;
+    buffer.filled = true;
+    buffer.modified = false;
     waitBox(kPreparing);
     mHost.closePrevious(mCloseProg(), "TProgramForm");
     mCurrentType = content->type;

@@ -334,9 +334,16 @@ std::optional<ReportMatch> TPreviewForm::findText(const QString &text, bool matc
     const QString sought = matchCase ? text : text.toUpper();
     const bool again =
         sought == mLastSought && matchCase == mLastMatchCase && mPreview->match().has_value();
-    const std::optional<ReportMatch> found =
+    std::optional<ReportMatch> found =
         findInReport(mReport, sought, matchCase, mPreview->currentPage() - 1,
                      again ? mPreview->match() : std::nullopt);
+    // Past the last match the search goes on from page 1, so every match can be reached from
+    // any page.
+    mWrapped = false;
+    if (!found && (again || mPreview->currentPage() > 1)) {
+        found = findInReport(mReport, sought, matchCase, 0, std::nullopt);
+        mWrapped = found.has_value();
+    }
     mFindText = text;
     mLastSought = sought;
     mLastMatchCase = matchCase;
@@ -349,7 +356,10 @@ void TPreviewForm::findNext() {
         askFind();
         return;
     }
-    if (findText(mFindText, mLastMatchCase))
+    const bool found = findText(mFindText, mLastMatchCase).has_value();
+    if (mFindDialog)
+        mFindDialog->setNote(mWrapped ? u"Поиск продолжен с первой страницы."_s : QString());
+    if (found)
         return;
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
                     u"«%1» — не найдено"_s.arg(mFindText), QMessageBox::Ok, this);
@@ -358,14 +368,22 @@ void TPreviewForm::findNext() {
 }
 
 void TPreviewForm::askFind() {
-    TFindDialog dialog(this);
-    dialog.setText(mFindText);
-    dialog.setMatchCase(mLastMatchCase);
-    if (dialog.exec() != QDialog::Accepted || dialog.text().isEmpty())
-        return;
-    mFindText = dialog.text();
-    mLastMatchCase = dialog.matchCase();
-    findNext();
+    if (!mFindDialog) {
+        mFindDialog = new TFindDialog(this);
+        connect(mFindDialog, &TFindDialog::findRequested, this, [this] {
+            if (mFindDialog->text().isEmpty())
+                return;
+            mFindText = mFindDialog->text();
+            mLastMatchCase = mFindDialog->matchCase();
+            findNext();
+        });
+    }
+    mFindDialog->setText(mFindText);
+    mFindDialog->setMatchCase(mLastMatchCase);
+    mFindDialog->setNote({});
+    mFindDialog->show();
+    mFindDialog->raise();
+    mFindDialog->activateWindow();
 }
 
 bool TPreviewForm::printTo(QPrinter &printer) {

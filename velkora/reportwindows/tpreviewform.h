@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TFindDialog;
 class QComboBox;
 class QIcon;
 class QLabel;
@@ -82,6 +83,8 @@ public:
     QMenu *exportMenu() const { return mExportMenu; }
     // The text typed for the last search.
     const QString &findPattern() const { return mFindText; }
+    // The find dialog once it was opened ("Найти..."), else null.
+    TFindDialog *findDialog() const { return mFindDialog; }
 
     static inline const QString kCaption = QStringLiteral("Отчет параметров ");
     // "Отчет параметров kx410v6_3 — 41000123 — 24.12.2025 12:30": the meter type, identifier
@@ -119,4 +122,6 @@ private:
     QString mFindText;   // as typed
     QString mLastSought; // as searched: in capitals without match-case
     bool mLastMatchCase = false;
+    bool mWrapped = false; // the last search went on from the first page
+    TFindDialog *mFindDialog = nullptr;
 };

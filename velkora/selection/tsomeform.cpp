@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -116,9 +117,23 @@ void TSomeForm::buildGrid() {
         mGrid->setItem(row, MarkColumn, cell(rows.at(row).single ? u"1"_s : u"0"_s));
         mBoxes.append(addBox(row));
     }
+    // Space ticks or unticks the current row, as a click on its box does.
+    mGrid->installEventFilter(this);
     mGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { showMenu(mGrid->viewport(), position); });
+}
+
+bool TSomeForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == mGrid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        const int row = mGrid->currentRow();
+        if (row >= 0 && row < mBoxes.size())
+            mBoxes.at(row)->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QCheckBox *TSomeForm::addBox(int row) {

@@ -53,6 +53,9 @@ Q_SIGNALS:
     void readRequested();      // "Считать": the main window's selective read
     void quickReadRequested(); // "Быстрое чтение": the main window's quick read
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildGrid();
     void buildMenu();

@@ -54,7 +54,7 @@ TAboutForm::TAboutForm(const QString &home, QWidget *parent)
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBtn"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
-    addModule(QStringLiteral("meterlink.dll"),
+    addModule(QStringLiteral("meterlink.so"),
               moduleFileVersion(home + QStringLiteral("/meterlink.so")),
               QStringLiteral("Интерфейс IEC1107"));
     resize(460, 380);

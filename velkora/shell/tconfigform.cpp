@@ -109,6 +109,8 @@ QWidget *TConfigForm::generalPage() {
         checkBox(passwordBox, QStringLiteral("Выводить запрос пароля "), "PasswDlgCheckBox");
     mPassword = new QLineEdit(passwordBox);
     mPassword->setObjectName(QStringLiteral("FirstPasswordEdit"));
+    // The meter password opens the meter for writing: not for whoever looks at the screen.
+    mPassword->setEchoMode(QLineEdit::Password);
     auto *passwordLayout = new QGridLayout(passwordBox);
     passwordLayout->addWidget(passwDlg, 0, 0, 1, 2);
     passwordLayout->addWidget(new QLabel(QStringLiteral("Пароль по умолчанию:"), passwordBox), 1,

@@ -9,7 +9,9 @@
 #include "velkora/plugins/pluginhost.h"
 #include "velkora/programming/programwindows.h"
 #include "velkora/reportwindows/tquickreportpanelform.h"
+#include "velkora/shell/dialogsinfront.h"
 #include "velkora/shell/hoststate.h"
+#include "velkora/shell/latinmnemonics.h"
 #include "velkora/shell/programinfo.h"
 #include "velkora/shell/shellmessages.h"
 #include "velkora/shell/taboutform.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -79,6 +82,10 @@ TMainForm::TMainForm(TDataMain *data, ShellSetup setup, QWidget *parent)
     mArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mArea);
     setMenuBar(mData->mainMenu());
+    // While this window lives: boxes in front of the stay-on-top windows, and the menu letters
+    // with either keyboard layout.
+    qApp->installEventFilter(new DialogsInFront(this));
+    qApp->installEventFilter(new LatinMnemonics(mData->mainMenu(), this));
     createToolBars();
     createStatusBar();
     connectCommands();
@@ -490,7 +497,14 @@ void TMainForm::closeQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-    if (!mClosed)
+    if (!mClosed) {
+        // A child window that keeps unsaved work when its user says so keeps the program open.
+        closeAll();
+        if (!mArea->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
         closeQuery();
+    }
     event->accept();
 }

@@ -79,6 +79,9 @@ public:
     // parameter-selection window is active.
     void setWriteReady(bool on) override { mWriteReady = on; }
     void setSelectionActive(bool on) override { mSelectionActive = on; }
+    // The active selective-read window; while a parameter list is active, the selective-read
+    // window last active, so that its selection can be read again from the list of its answers.
+    SelectionSource *selectionSource() const override;
     // The idle update of the action list.
     void updateActions();
 
@@ -206,6 +209,7 @@ private:
     QString mSelectionType;
     bool mWriteReady = false;
     bool mSelectionActive = false;
+    QPointer<QWidget> mLastSelection; // the selective-read window last active
     bool mActivated = false;
     bool mDriverCreated = false;
     bool mClosed = false;

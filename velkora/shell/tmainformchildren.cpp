@@ -1,6 +1,7 @@
 // The main window's client area: its child windows (opening, closing, arranging, the Windows
 // menu) and the main window's own placement kept between runs.
 #include "velkora/exchange/exchangesources.h"
+#include "velkora/selection/tparamlistform.h"
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
@@ -94,18 +95,33 @@ void TMainForm::fillWindowsMenu() {
 void TMainForm::addChildWindow(QWidget *child) {
     QMdiSubWindow *window = mArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // Room for a heading and its value on one line, and many lines at once.
-    window->resize(std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
-                   std::max(360, mArea->height() * 4 / 5));
+    // Room for a heading and its value on one line, and many lines at once; never more than the
+    // area shows.
+    window->resize(
+        std::clamp(mArea->width() / 2, 200, std::max(200, mArea->width() - 10)),
+        std::min(std::max(360, mArea->height() * 4 / 5), std::max(200, mArea->height())));
     window->show();
-    // Whole within the area: its close button stays reachable.
-    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())), window->y());
+    // Whole within the area: its close button and its last rows stay reachable.
+    window->move(std::max(0, std::min(window->x(), mArea->width() - window->width())),
+                 std::max(0, std::min(window->y(), mArea->height() - window->height())));
 }
 
 void TMainForm::childActivated(QMdiSubWindow *window) {
     QWidget *child = window ? window->widget() : nullptr;
-    mSelectionActive = dynamic_cast<SelectionSource *>(child) != nullptr;
+    if (dynamic_cast<SelectionSource *>(child))
+        mLastSelection = child;
+    mSelectionActive = selectionSource() != nullptr;
     mWriteReady = dynamic_cast<ProgramSource *>(child) != nullptr;
+}
+
+SelectionSource *TMainForm::selectionSource() const {
+    const QMdiSubWindow *window = mArea->activeSubWindow();
+    QWidget *child = window ? window->widget() : nullptr;
+    if (auto *source = dynamic_cast<SelectionSource *>(child))
+        return source;
+    if (qobject_cast<TParamListForm *>(child))
+        return dynamic_cast<SelectionSource *>(mLastSelection.data());
+    return nullptr;
 }
 
 void TMainForm::restorePlacement() {

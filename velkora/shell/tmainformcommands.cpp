@@ -4,6 +4,7 @@
 #include "common/metertypename.h"
 #include "common/pathci.h"
 #include "velkora/core/layouts/loader/systemmodules.h"
+#include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/selection/resultsview.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
@@ -54,8 +55,7 @@ void TMainForm::saveBuffer() {
 
 void TMainForm::loadBuffer() {
     if (mBuffer.modified &&
-        !shellmessages::question(this, QStringLiteral("Буфер содержит данные! При продолжении "
-                                                      "данные будут утеряны!\r\nПродолжить?")))
+        !shellmessages::question(this, exchangemessages::bufferReplaceQuestion()))
         return;
     const QString path = askBufferFile(false);
     if (path.isEmpty())

@@ -170,10 +170,10 @@ void TUserForm::done(int result) {
     if (mRequirePassword->isChecked()) {
         mUsers.setWind({});
     } else {
+        // "Отмена" closes the window too, leaving the default user as it was: the window is
+        // never a trap for someone who does not know that user's password.
         TDefaultUserForm dialog(mNames, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        if (!dialog.chosenWind().isEmpty())
+        if (dialog.exec() == QDialog::Accepted && !dialog.chosenWind().isEmpty())
             mUsers.setWind(dialog.chosenWind());
     }
     QDialog::done(result);

@@ -36,4 +36,28 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, Parse, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct SplitCase {
+    const char *name;
+    const char *text;
+    const char *expected; // lines joined by '|'
+};
+
+class Split : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(Split, GivesTheLinesOfOneAnswer) {
+    EXPECT_EQ(splitAnswerText(QString::fromUtf8(GetParam().text)).join(QLatin1Char('|')),
+              QString::fromUtf8(GetParam().expected));
+}
+
+const SplitCase kSplits[] = {
+    {"OneLine", "SNUMB(0123456)", "SNUMB(0123456)"},
+    {"MultiValueCrLf", "POWEP(4.215)\r\n(3.876)\r\n(12.621)\r\n", "POWEP(4.215)|(3.876)|(12.621)"},
+    {"BareLfAndCr", "A(1)\n(2)\r(3)", "A(1)|(2)|(3)"},
+    {"EmptyLineInside", "A(1)\r\n\r\n(2)", "A(1)||(2)"},
+    {"Empty", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, Split, ::testing::ValuesIn(kSplits),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

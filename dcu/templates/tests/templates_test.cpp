@@ -152,7 +152,6 @@ TEST(CollectorData, SplitsPerMeterWithNumberAndType) {
                        "NUMBER(000020)\r\nIDENT(7)\r\nMTYPE(KX220Mv03)\r\n!\r\n");
     const CollectorSplit split = collectordata::split(data);
     ASSERT_EQ(split.meters.size(), 2);
-    EXPECT_TRUE(split.unsplit.isEmpty());
     EXPECT_EQ(split.meters[0].Number, QStringLiteral("000010"));
     EXPECT_EQ(split.meters[0].MType, QStringLiteral("kx410v6_3"));
     EXPECT_EQ(
@@ -163,17 +162,24 @@ TEST(CollectorData, SplitsPerMeterWithNumberAndType) {
     EXPECT_TRUE(split.meters[1].MType.isEmpty());
 }
 
-TEST(CollectorData, BlocksThatDoNotSplitAreNamedAndTheOthersKept) {
+TEST(CollectorData, ABlockWithoutANumberIsARecordOfItsOwn) {
     const CollectorSplit split = collectordata::split(QStringLiteral(
         "GARBAGE(1)\r\nNUMBER(000010)\r\nIDENT(1)\r\nMTYPE(T)\r\nA(1)\r\nNUMBERS(2)\r\n"));
-    ASSERT_EQ(split.meters.size(), 1);
-    // NUMBERS is not the word NUMBER: it stays in the first meter's block.
-    EXPECT_TRUE(split.meters[0].CList.endsWith(QStringLiteral("NUMBERS(2)")));
-    EXPECT_EQ(split.unsplit, QStringList{QStringLiteral("блок 1: GARBAGE(1)")});
+    ASSERT_EQ(split.meters.size(), 2);
+    EXPECT_EQ(split.meters[0].Number, QStringLiteral("Ошибка!"));
+    EXPECT_EQ(split.meters[0].CList, QStringLiteral("GARBAGE(1)"));
+    EXPECT_EQ(split.meters[1].Number, QStringLiteral("000010"));
+    // NUMBERS is not the word NUMBER: it stays in the meter's block.
+    EXPECT_TRUE(split.meters[1].CList.endsWith(QStringLiteral("NUMBERS(2)")));
 
-    const CollectorSplit none = collectordata::split(QStringLiteral("ET0PE(1)\r\n"));
-    EXPECT_TRUE(none.meters.isEmpty());
-    EXPECT_EQ(none.unsplit.size(), 1);
+    // Data without the word NUMBER: one record holding the whole text.
+    const QString whole = QStringLiteral("IDENT(7)\r\nDATE_(13.12.26)\r\nMTYPE(kx410v6_3)\r\n"
+                                         "GRAPE(4.245)");
+    const CollectorSplit none = collectordata::split(whole);
+    ASSERT_EQ(none.meters.size(), 1);
+    EXPECT_EQ(none.meters[0].Number, QStringLiteral("Ошибка!"));
+    EXPECT_EQ(none.meters[0].CList, whole);
+    EXPECT_EQ(none.meters[0].MType, QStringLiteral("kx410v6_3"));
 }
 
 TEST(CollectorData, AbortStopsWithoutMeters) {

@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QFile>
+#include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,14 @@ TEST(LoadProfile, WithoutDateOrPeriodTheDefaultsShow) {
     EXPECT_TRUE(std::isnan(profile.series[0].values[1]));
 }
 
+TEST(LoadProfile, EmptyHintNamesTheRequestsOrTheMissingAddresses) {
+    const ProfileAddresses addresses = ProfileAddresses::ofType(home(), kType);
+    EXPECT_TRUE(emptyProfileHint(addresses, kType)
+                    .contains(QStringLiteral("строки GRAPE(), TAVER(), DATGR()")));
+    EXPECT_TRUE(emptyProfileHint(ProfileAddresses{}, QStringLiteral("X1"))
+                    .contains(QStringLiteral("X1 не называет адресов профиля")));
+}
+
 TEST(GraphPlugin, ShowsABlockOfTheVirtualMeterAsChartTableAndExports) {
     void *graph =
         ::dlopen(QFile::encodeName(home() + QStringLiteral("/Plugin/Graph.so")).constData(),
@@ -106,7 +118,35 @@ TEST(GraphPlugin, ShowsABlockOfTheVirtualMeterAsChartTableAndExports) {
     QChart *chart = view->chart();
     ASSERT_EQ(chart->series().size(), 4);
     EXPECT_EQ(static_cast<QLineSeries *>(chart->series()[0])->count(), entries);
-    EXPECT_EQ(chart->series()[0]->name(), QStringLiteral("GRAPE - Активная, отдача"));
+    // Named and measured as the description says; the table is headed so too.
+    EXPECT_EQ(chart->series()[0]->name(), QStringLiteral("GRAPE - Активная потребленная, кВт"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Активная потребленная, кВт"));
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(),
+              QStringLiteral("Реактивная потребленная, квар"));
+    auto *time = qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).value(0));
+    auto *value = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(time && value);
+    EXPECT_EQ(value->titleText(), QStringLiteral("Мощность, кВт / квар"));
+
+    // Zoom is of the time only: the value axis keeps every peak.
+    const qint64 whole = time->min().msecsTo(time->max());
+    const double top = value->max();
+    form->findChild<QPushButton *>(QStringLiteral("ZoomInBtn"))->click();
+    EXPECT_EQ(time->min().msecsTo(time->max()), whole / 2);
+    EXPECT_EQ(value->max(), top);
+    form->findChild<QPushButton *>(QStringLiteral("ZoomInBtn"))->click();
+    form->findChild<QPushButton *>(QStringLiteral("ZoomOutBtn"))->click();
+    EXPECT_EQ(time->min().msecsTo(time->max()), whole / 2);
+    form->findChild<QPushButton *>(QStringLiteral("ZoomResetBtn"))->click();
+    EXPECT_EQ(time->min().msecsTo(time->max()), whole);
+
+    // A block without a profile says how to get one.
+    data(QByteArray("NUMBER(000010)\r\nIDENT(41000123)\r\nMTYPE(kx410v6_3)\r\nET0PE(1.5)"));
+    auto *note = form->findChild<QLabel *>(QStringLiteral("EmptyProfileNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("GRAPE(), TAVER(), DATGR()")))
+        << note->text().toStdString();
     destroy();
     ::dlclose(graph);
 }

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingSelectionFile",
                   {"read-some", "--port", "p", "--selection", "/nonexistent/x.smr"},
                   "ERR320\r\nОшибка загрузки файла конфигурации!\r\nНе все данные могли быть "
-                  "загружены!\r\n/nonexistent/x.smr\r\nфайл не найден"},
+                  "загружены!\r\nНевозможно прочитать файл: \"/nonexistent/x.smr\"\r\nфайл не найден"},
         UsageCase{"MissingPortsFile",
                   {"read", "--ports-file", "/nonexistent/ports"},
                   "cannot read the ports file"},

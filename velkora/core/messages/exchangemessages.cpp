@@ -71,6 +71,11 @@ QString sendFailed() {
     return QStringLiteral("ERR110\r\nНевозможно передать данные в порт!");
 }
 
+QString bufferReplaceQuestion() {
+    return QStringLiteral("Буфер содержит данные! При продолжении данные будут утеряны!\r\n"
+                          "Продолжить?");
+}
+
 QString writeFailed() {
     return QStringLiteral("ERR110\r\nНевозможно записать данные в порт!");
 }

@@ -53,6 +53,8 @@ QString collectorBlockName(const QStringList &lines);
 // What became of a collector block whose write failed, for the end of the failure's message:
 // sent without the collector's acknowledge (it may be stored), or not sent at all.
 QString collectorBlockFate(const QString &block, bool sent);
+// Asked before a read or a loaded file replaces a data buffer that holds a read not yet saved.
+QString bufferReplaceQuestion();
 
 // Information message after the collector accepted its data block (event 120).
 QString collectorProgrammed();

@@ -184,6 +184,8 @@ void ExchangeSession::hostEvent(HostEvent &event) {
 }
 
 void ExchangeSession::clearBufferFlags() {
+    if (!mReplacing)
+        return;
     mBuffer.filled = false;
     mBuffer.modified = false;
 }
@@ -263,7 +265,8 @@ void ExchangeSession::signOnAnswer(const QByteArray &text) {
     if (mState.operation == Operation::Information)
         mState.infoMeterType = mState.signOnType;
     else if (mState.operation == Operation::FullRead) {
-        mBuffer.meterType = mState.signOnType;
+        if (mReplacing)
+            mBuffer.meterType = mState.signOnType;
         mProgressTotal = expectedReadoutSize(mState.signOnType);
         setProgress(mState.received);
     }
@@ -294,8 +297,6 @@ void ExchangeSession::useCheckCodeOfType(const QString &type) {
 }
 
 void ExchangeSession::answerOfRawCommand(const QByteArray &text) {
-    mBuffer.filled = true;
-    mBuffer.modified = true;
     if (mState.operation == Operation::QuickRead) {
         if (mState.quickIndex > 0 && mState.quickIndex < mState.quickList.size())
             mState.quickList[mState.quickIndex] = cp1251::decode(text);
@@ -311,10 +312,7 @@ void ExchangeSession::finished(const HostEvent &event) {
     // The result of a plug-in's exchange is the plug-in's: the data buffer keeps what it holds.
     if (mState.fromPlugin && mState.operation != Operation::Information)
         return pluginFinished(event);
-    mBuffer.filled = true;
-    mBuffer.modified = true;
     mState.failures.clear();
-    mBuffer.lines.clear();
     if (mState.operation == Operation::Information) {
         // An empty answer (the meter sent no data set) shows as "нет данных".
         if (mState.infoIndex >= 0 && mState.infoIndex < mState.infoList.size())
@@ -329,14 +327,19 @@ void ExchangeSession::finished(const HostEvent &event) {
     mState.running = false;
     setProgress(mProgressTotal > 0 ? mProgressTotal : mProgressDone);
     Q_EMIT completed();
-    mBuffer.lines = event.first;
+    if (mReplacing) {
+        mBuffer.lines = event.first;
+        mBuffer.filled = true;
+        // A selective read's answers stand in the window of its results, which saves them:
+        // only a full read is a read that replacing the buffer would lose.
+        mBuffer.modified = mState.operation == Operation::FullRead;
+    }
     switch (mState.operation) {
     case Operation::Programming:
         mState.operation = Operation::None;
         Q_EMIT programmingDone(mState.writeCount, mState.failures);
         break;
     case Operation::FullRead:
-        mBuffer.filled = true;
         rememberReadoutSize();
         Q_EMIT fullReadDone();
         break;

@@ -166,6 +166,8 @@ protected:
 
 private:
     bool askIdentifier(QByteArray &identifier);
+    // True when the data buffer may be replaced: it holds no unsaved read, or the user agreed.
+    bool mayReplaceBuffer();
     void begin(const QString &action, qint64 total);
     void setProgress(qint64 done);
     void rememberReadoutSize();
@@ -204,6 +206,9 @@ private:
     std::optional<int> mOpenResult;
     bool mReceiving = false;
     bool mCancelled = false;
+    // The running exchange's answers become the data buffer (a full or selective read of the
+    // program's own): only then do its events clear the buffer's flags and its end fill it.
+    bool mReplacing = false;
     bool mFilledBefore = false;
     bool mModifiedBefore = false;
     qint64 mProgressDone = 0;

@@ -29,7 +29,7 @@ struct ExchangeState {
     QString writeType;       // the meter type they were gathered for; empty: not checked
     QStringList quickList;   // line 0 the configuration name, then frames, then answers
     int quickIndex = 0;
-    QStringList quickResult; // the answers of the last quick read, one line each
+    QStringList quickResult; // the answer lines of the last quick read, as a list read gives them
     QString infoMeterType;
     QStringList infoList; // the six INFO requests, each replaced by its answer
     int infoIndex = -1;

@@ -24,6 +24,8 @@ void ExchangeSession::information() {
     }
     mState.operation = Operation::Information;
     mState.running = true;
+    // What the meter tells here is shown in a window of its own: the data buffer stays.
+    mReplacing = false;
     mCancelled = false;
     mFilledBefore = mBuffer.filled;
     mModifiedBefore = mBuffer.modified;

@@ -1,6 +1,7 @@
 // The operations an exchange session starts: full, selective and quick read, programming and
 // the collector's data block, and the steps they share.
 #include "common/cp1251.h"
+#include "common/description/answerlines.h"
 #include "velkora/core/messages/exchangemessages.h"
 #include "velkora/core/session/databuffer.h"
 #include "velkora/core/session/exchangedriver.h"
@@ -32,7 +33,15 @@ bool ExchangeSession::askIdentifier(QByteArray &identifier) {
     return mPrompts->askIdentifier(identifier);
 }
 
+bool ExchangeSession::mayReplaceBuffer() {
+    // A plug-in's read goes to the plug-in: the data buffer stays as it is.
+    if (mState.fromPlugin || !mBuffer.modified || !mPrompts)
+        return true;
+    return mPrompts->confirmBufferReplace();
+}
+
 void ExchangeSession::begin(const QString &action, qint64 total) {
+    mReplacing = false;
     mState.received = 0;
     mState.transmitted = 0;
     mState.running = true;
@@ -61,7 +70,7 @@ bool ExchangeSession::refused(std::initializer_list<std::optional<QString>> chec
 }
 
 void ExchangeSession::readMeter() {
-    if (isBusy())
+    if (isBusy() || !mayReplaceBuffer())
         return;
     mState.operation = Operation::FullRead;
     QByteArray identifier;
@@ -70,7 +79,9 @@ void ExchangeSession::readMeter() {
     if (refused({frameguard::identifier(identifier)}))
         return;
     begin(exchangemessages::kActionFullRead, 0);
-    mBuffer.meterType.clear();
+    mReplacing = !mState.fromPlugin;
+    if (mReplacing)
+        mBuffer.meterType.clear();
     if (!mDriver.sendAutoDataReadOut(identifier, mOptions().changeSpeed))
         startFailure(exchangemessages::sendFailed());
 }
@@ -82,6 +93,8 @@ void ExchangeSession::selectiveRead(QStringList selection) {
         Q_EMIT failed({SessionFailure::Kind::NoData, {}, exchangemessages::noDataToRead()});
         return;
     }
+    if (!mayReplaceBuffer())
+        return;
     mState.selectionName = selection.takeFirst();
     mState.operation = Operation::SelectiveRead;
     QByteArray identifier;
@@ -90,6 +103,7 @@ void ExchangeSession::selectiveRead(QStringList selection) {
     if (refused({frameguard::requests(selection), frameguard::identifier(identifier)}))
         return;
     begin(exchangemessages::kActionSelectiveRead, selection.size());
+    mReplacing = true;
     if (!mDriver.sendAutoReadSomeData(selection, identifier, QByteArray()))
         startFailure(exchangemessages::sendFailed());
 }
@@ -133,7 +147,11 @@ void ExchangeSession::quickReadStep() {
         }
         return;
     }
-    mState.quickResult = mState.quickList.mid(1);
+    // Each answer is the text of one frame; its lines are the answer lines a read in a session
+    // would give, so a multi-value answer is shown as one address with its values.
+    mState.quickResult.clear();
+    for (qsizetype i = 1; i < mState.quickList.size(); ++i)
+        mState.quickResult.append(splitAnswerText(mState.quickList[i]));
     mState.running = false;
     Q_EMIT completed();
     // The read is over: a later raw answer (a plug-in's command) is not one of its frames.

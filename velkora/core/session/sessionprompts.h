@@ -13,4 +13,7 @@ public:
     virtual bool askIdentifier(QByteArray &identifier) = 0;
     // The meter password, `password` holding the stored one; false when the user cancelled.
     virtual bool askPassword(QString &password) = 0;
+    // Whether a read may replace a data buffer that holds a read not yet saved; false keeps it
+    // (nothing starts).
+    virtual bool confirmBufferReplace() = 0;
 };

@@ -2,7 +2,8 @@
 // maximised on the virtual display, each picture the whole screen (ImageMagick's
 // `import -window root`, so the window manager's frames show): the progress mid-read, the report
 // at page width ("1 из 9"), the Russian save dialog, the monitor after the read with the
-// meter's Windows-1251 text and control bytes by name, a second read cancelled mid-way, then the
+// meter's Windows-1251 text and control bytes by name, a second read cancelled mid-way, a quick
+// read of multi-value answers, the port settings opened again after "Отмена", then the
 // meter-type choice of "&новые данные" and the message about a damaged settings file.
 // The meter answers at the speed of the line, so a read lasts seconds.
 //   velkora-f5-screenshots HOME OUTPUT_FOLDER
@@ -13,18 +14,24 @@
 #include "velkora/exchange/tcontrolform.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/reportwindows/tpreviewform.h"
+#include "velkora/selection/tsomeform.h"
+#include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -92,10 +99,64 @@ void findInMonitor(TMainForm &main, const QString &text) {
     TMonitorPanel *monitor = main.exchange().monitor();
     if (auto *splitter = main.findChild<QSplitter *>(QStringLiteral("ClientSplitter")))
         splitter->setSizes(
-            {splitter->width() - TMonitorPanel::kMaxWidth, TMonitorPanel::kMaxWidth});
+            {splitter->width() - TMonitorPanel::kWideWidth, TMonitorPanel::kWideWidth});
     monitor->findEdit()->setText(text);
     monitor->textView()->moveCursor(QTextCursor::Start);
     monitor->search();
+}
+
+// Takes the picture `name` once a question is up, then answers it Yes.
+void answerYes(const char *name) {
+    QTimer::singleShot(200, [name] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return answerYes(name);
+        shoot(name);
+        box->button(QMessageBox::Yes)->click();
+    });
+}
+
+// Opens the selective-read window of the type read, ticks rows whose answers hold several values
+// (from the keyboard) and reads them with "Быстрое чтение".
+void quickReadMultiValues(TMainForm &main, QSignalSpy &ended) {
+    auto *form = new TSomeForm(main.home(), QStringLiteral("kx410v6_3"), {});
+    main.clientArea()->addSubWindow(form)->show();
+    form->parentWidget()->resize(560, 420);
+    auto *grid = form->findChild<QTableWidget *>(QStringLiteral("ParamStringGrid"));
+    grid->setFocus();
+    for (const char *name : {"Заводской номер", "Напряжение", "Ток", "Частота"}) {
+        const QList<QTableWidgetItem *> rows =
+            grid->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        if (rows.isEmpty())
+            continue;
+        grid->setCurrentCell(rows.constFirst()->row(), 2);
+        QTest::keyClick(grid, Qt::Key_Space);
+    }
+    main.clientArea()->setActiveSubWindow(static_cast<QMdiSubWindow *>(form->parentWidget()));
+    main.updateActions();
+    ended.clear();
+    main.dataModule()->action(QStringLiteral("Action_QuickSome"))->trigger();
+    waitFor([&] { return !ended.isEmpty(); }, 60);
+    QTest::qWait(300);
+    main.clientArea()->tileSubWindows();
+}
+
+void shootPortAfterCancel(TMainForm &main) {
+    QTimer::singleShot(300, [] {
+        auto *port = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!port)
+            return;
+        if (auto *lead = port->findChild<QSpinBox *>(QStringLiteral("LeadSpinBox")))
+            lead->setValue(150);
+        if (auto *optical = port->findChild<QPushButton *>(QStringLiteral("OpticalPresetBtn")))
+            optical->click();
+        if (auto *reaction = port->findChild<QSpinBox *>(QStringLiteral("ReactionSpinBox")))
+            reaction->setValue(77);
+        port->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+    });
+    main.exchange().showPortConfig();
+    shootModal("f5-11-port-settings-after-cancel");
+    main.exchange().showPortConfig();
 }
 
 } // namespace
@@ -144,8 +205,18 @@ int main(int argc, char **argv) {
     findInMonitor(main, QStringLiteral("<ETX>"));
     shoot("f5-5-monitor-etx");
 
-    // A second read, cancelled mid-way with the control window's button.
+    // A quick read of answers with several values each (voltages, currents, power by phase):
+    // each value on a line of its own under its heading, as after F6.
+    quickReadMultiValues(main, ended);
+    shoot("f5-10-quick-read-multi-values");
+    // The port settings: a pause and the optical preset changed, then "Отмена"; opened again the
+    // dialog shows what is stored, and names only the device in use.
+    shootPortAfterCancel(main);
+
+    // A second read, cancelled mid-way with the control window's button. The first read is not
+    // saved: the program asks before the second one replaces it.
     ended.clear();
+    answerYes("f5-6a-replace-unsaved-read");
     pressF5(main);
     waitFor([&] { return percentDone(main) >= 20 || !ended.isEmpty(); }, 60);
     if (TControlForm *control = exchange.controlForm()) {

@@ -91,13 +91,14 @@ const EventCase kEvents[] = {
      "error",
      "ERR140\r\nОшибка приема данных! (Код 6)\r\nПереполнение буфера. Следующий символ "
      "потерян!\r\nАппаратные средства обнаруживали ошибку четности!\r\n"},
-    {"ReceiveErrorShort", Start::Programming, EvReceiveError, 0, "", false, Operation::None, false,
+    // A write or an information session that fails leaves the data buffer as it was.
+    {"ReceiveErrorShort", Start::Programming, EvReceiveError, 0, "", true, Operation::None, false,
      "error", "ERR140\r\nОшибка приема данных! (Код 0)\r\nНевозможно принять данные!"},
     {"NoAnswer", Start::FullRead, EvNoAnswer, 0, "", false, Operation::None, false, "error",
      "ERR120\r\nНет ответа от устройства!"},
-    {"ProtocolErrorCheckCode", Start::Programming, EvProtocolError, 30, "", false, Operation::None,
+    {"ProtocolErrorCheckCode", Start::Programming, EvProtocolError, 30, "", true, Operation::None,
      false, "error", "ERR130\r\nОшибка протокола обмена!\r\nКод: 30 (Ошибка контрольной суммы!)"},
-    {"MeterErrorInSession", Start::Information, EvProtocolError, 112, "", false, Operation::None,
+    {"MeterErrorInSession", Start::Information, EvProtocolError, 112, "", true, Operation::None,
      false, "error",
      "ERR130\r\nОшибка протокола обмена!\r\nКод: 112 (счетчик ответил ошибкой ERR12)"},
     {"CollectorProgrammed", Start::FullRead, EvCollectorDone, 0, "", false, Operation::FullRead,
@@ -331,7 +332,8 @@ TEST_F(Dispatch, QuickReadSendsOneFrameARequestAndCollectsTheAnswers) {
     EXPECT_EQ(shownName, QStringLiteral("kx410v6_3"));
     EXPECT_EQ(mExchange->state().operation, Operation::None);
     EXPECT_EQ(mExchange->controlForm(), nullptr);
-    EXPECT_TRUE(mHost->buffer.filled);
+    // The answers stand in their window; the data buffer is left as it was.
+    EXPECT_FALSE(mHost->buffer.filled);
 }
 
 TEST_F(Dispatch, QuickReadOfAnEmptySelection) {
@@ -408,7 +410,7 @@ TEST_F(Dispatch, RawAnswerOutsideAQuickReadGoesToTheAnswerView) {
     mExchange->setResultViews({{}, [&](const QString &text) { shown = text; }});
     event(EvRawAnswer, 0, "SNUMB(0123456)");
     EXPECT_EQ(shown, QStringLiteral("SNUMB(0123456)"));
-    EXPECT_TRUE(mHost->buffer.filled);
+    EXPECT_FALSE(mHost->buffer.filled);
 }
 
 TEST_F(Dispatch, MeterErrorInTheInformationSessionEndsTheSession) {

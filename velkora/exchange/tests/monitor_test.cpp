@@ -59,12 +59,18 @@ TEST_F(Monitor, SitsBesideTheClientAreaWithinItsWidthLimits) {
     ASSERT_NE(handle, nullptr);
     EXPECT_FALSE(handle->isVisible());
     EXPECT_EQ(mMonitor->minimumWidth(), 179);
-    EXPECT_EQ(mMonitor->maximumWidth(), 400);
     EXPECT_NE(mHost->findChild<QMdiArea *>(), nullptr);
 
     mHost->monitorMenuItem()->setChecked(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(mMonitor->isVisible());
+    // Widened past 400 pixels for long frames; the client area keeps room beside it.
+    mHost->resize(1000, 600);
+    auto *splitter = qobject_cast<QSplitter *>(handle->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({100, 900});
+    EXPECT_GT(mMonitor->width(), 600);
+    EXPECT_GE(splitter->widget(0)->width(), 200);
     EXPECT_TRUE(handle->isVisible());
     EXPECT_TRUE(mHost->monitorIcon()->isVisible());
     mMonitor->findChild<QToolButton *>(QStringLiteral("MonitorCloseButton"))->click();

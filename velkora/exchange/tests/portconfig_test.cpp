@@ -5,6 +5,7 @@
 
 #include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/portcontrol.h"
+#include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/exchange/tportconfigform.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -209,6 +211,73 @@ TEST_F(PortConfigLine, TimingAndSoftParityAreLoadedAndStoredWithThePort) {
     const PortSettings saved = PortSettings::load(mStore);
     EXPECT_EQ(saved.timing, (LineTiming{0, 0, 30, 200}));
     EXPECT_FALSE(saved.softParity);
+}
+
+TEST_F(PortConfigLine, CancelUndoesEveryEditSoThatTheNextOkStoresNone) {
+    PortSettings stored;
+    stored.port = 1;
+    stored.baudRate = 5;
+    stored.timing = {50, 10, 30, 200};
+    stored.save(mStore);
+    mExchange->createPortConfig(kThreePorts);
+    form()->show();
+    form()->opticalButton()->click();
+    form()->findChild<QSpinBox *>(QStringLiteral("ReactionSpinBox"))->setValue(99);
+    form()->speedCombo()->setCurrentIndex(2);
+    form()->portCombo()->setCurrentIndex(2);
+    form()->softParityBox()->setChecked(true);
+    form()->onlyStartSpeedBox()->setChecked(true);
+    form()->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_EQ(form()->lineTiming(), (LineTiming{50, 10, 30, 200}));
+    EXPECT_EQ(form()->speedCombo()->currentIndex(), 5);
+    EXPECT_EQ(form()->portCombo()->currentText(), QStringLiteral("ttyS1"));
+    EXPECT_FALSE(form()->softParityBox()->isChecked());
+    EXPECT_FALSE(form()->onlyStartSpeedBox()->isChecked());
+
+    // Opened again, nothing of the cancelled edits comes back, and OK stores what was there.
+    form()->show();
+    clickOk();
+    const PortSettings saved = PortSettings::load(mStore);
+    EXPECT_EQ(saved.timing, (LineTiming{50, 10, 30, 200}));
+    EXPECT_EQ(saved.baudRate, 5);
+    EXPECT_EQ(saved.port, 1);
+}
+
+TEST_F(PortConfig, AFrameThatCannotBeSentNamesThePortAndEveryFailureStaysInTheMonitor) {
+    store(1, 5);
+    mHost->options.identDialog = false;
+    mExchange->createPortConfig(kThreePorts);
+    mDriver->accept = false;
+    mExchange->readMeter();
+    const QString message =
+        QStringLiteral("ERR110\r\nНевозможно передать данные в порт!\r\nПорт - ttyS1");
+    EXPECT_EQ(mHost->messageTexts(QStringLiteral("error")), QStringList{message});
+    EXPECT_TRUE(mExchange->monitor()->text().contains(
+        QStringLiteral("ERR110 Невозможно передать данные в порт! Порт - ttyS1")));
+
+    // A read the meter leaves unanswered is noted below its frames too.
+    mDriver->accept = true;
+    mExchange->readMeter();
+    event(EvNoAnswer);
+    EXPECT_TRUE(
+        mExchange->monitor()->text().contains(QStringLiteral("ERR120 Нет ответа от устройства!")))
+        << mExchange->monitor()->text().toStdString();
+}
+
+TEST_F(PortConfig, ATypedDeviceIsTheOnlyPortTheDialogNames) {
+    store(0, 5);
+    mExchange->createPortConfig(kThreePorts);
+    form()->show();
+    form()->deviceEdit()->setText(QStringLiteral("/dev/pts/3"));
+    EXPECT_TRUE(form()->portCombo()->currentText().isEmpty());
+    EXPECT_FALSE(form()->portCombo()->isEnabled());
+    EXPECT_EQ(form()->portName(), QStringLiteral("/dev/pts/3"));
+    // Cleared again, the list offers its port as before.
+    form()->deviceEdit()->clear();
+    EXPECT_TRUE(form()->portCombo()->isEnabled());
+    EXPECT_EQ(form()->portCombo()->currentText(), QStringLiteral("ttyS0"));
+    form()->hide();
 }
 
 TEST_F(PortConfigLine, RefusedParityIsNotedUntilTheSoftwareParityIsOn) {

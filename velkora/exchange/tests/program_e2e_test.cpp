@@ -3,10 +3,10 @@
 #include "common/settingskeys.h"
 #include "meterlink/meterlink.h"
 #include "metersim/virtualmeter.h"
+#include "velkora/core/options/portsettings.h"
 #include "velkora/core/options/serialports.h"
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/exchange/exchangewindows.h"
-#include "velkora/core/options/portsettings.h"
 #include "velkora/exchange/tmonitorpanel.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
@@ -17,12 +17,12 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST(ProgramExchange, F5ReadsTheMeterIntoTheBufferAndOpensItsReport) {
     ASSERT_TRUE(PortSettings::saveDevice(store, device));
 
     TDataMain data;
-    TMainForm main(
-        &data, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store, std::make_shared<ExchangeDriver>()});
+    TMainForm main(&data, ShellSetup{qEnvironmentVariable("VELKORA_HOME"), 0, store,
+                                     std::make_shared<ExchangeDriver>()});
     ASSERT_TRUE(main.start());
     TConfigForm config(store, OptionsSink{}, &main);
     main.setConfigForm(&config);
@@ -90,25 +90,36 @@ TEST(ProgramExchange, F6ReadsTheSelectionOfTheActiveSelectionWindowIntoAParamete
     main.exchange().createPortConfig({});
     main.show();
 
-    // The selection window of kx410v6_3 with its first (single) row checked.
+    // The selection window of kx410v6_3 with its first row and the voltages (three values in one
+    // answer) checked.
     auto *form = new TSomeForm(home, QStringLiteral("kx410v6_3"), {});
     main.clientArea()->addSubWindow(form)->show();
     main.clientArea()->setActiveSubWindow(main.clientArea()->subWindowList().constFirst());
-    form->findChildren<QCheckBox *>().constFirst()->click();
-    ASSERT_EQ(form->selectedParameters().size(), 2);
+    const QList<QCheckBox *> rows = form->findChildren<QCheckBox *>();
+    rows.at(0)->click();
+    rows.at(17)->click();
+    ASSERT_EQ(form->selectedParameters().value(2), QStringLiteral("VOLTA()"));
     main.updateActions();
     ASSERT_TRUE(data.item(QStringLiteral("Some_MeterMenu"))->isEnabled());
 
-    QSignalSpy ended(&main.exchange(), &ExchangeWindows::exchangeEnded);
-    data.item(QStringLiteral("Some_MeterMenu"))->trigger();
-    ASSERT_TRUE(ended.wait(20000));
-    TParamListForm *list = nullptr;
-    for (QMdiSubWindow *window : main.clientArea()->subWindowList())
-        if (auto *found = qobject_cast<TParamListForm *>(window->widget()))
-            list = found;
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->editor()->toPlainText().contains(QStringLiteral("41000123")))
-        << list->editor()->toPlainText().toStdString();
+    const auto readInto = [&](QAction *command) {
+        QSignalSpy ended(&main.exchange(), &ExchangeWindows::exchangeEnded);
+        command->trigger();
+        EXPECT_TRUE(ended.wait(20000));
+        auto *list = qobject_cast<TParamListForm *>(
+            main.clientArea()->activeSubWindow() ? main.clientArea()->activeSubWindow()->widget()
+                                                 : nullptr);
+        return list ? list->editor()->toPlainText() : QString();
+    };
+    const QString inSession = readInto(data.item(QStringLiteral("Some_MeterMenu")));
+    EXPECT_TRUE(inSession.contains(QStringLiteral("41000123"))) << inSession.toStdString();
+    EXPECT_TRUE(inSession.contains(QStringLiteral("\t\t\t219.80"))) << inSession.toStdString();
+
+    // From the list of its answers the same selection is read again outside a session, and its
+    // answers are shown alike, each voltage on a line of its own.
+    main.updateActions();
+    ASSERT_TRUE(data.action(QStringLiteral("Action_QuickSome"))->isEnabled());
+    EXPECT_EQ(readInto(data.action(QStringLiteral("Action_QuickSome"))), inSession);
     main.close();
     meter.stop();
 }

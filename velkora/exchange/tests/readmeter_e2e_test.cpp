@@ -366,6 +366,22 @@ TEST_F(MeterExchange, QuickReadSendsSelfContainedFrames) {
     EXPECT_EQ(mExchange->controlForm(), nullptr);
 }
 
+TEST_F(MeterExchange, QuickReadGivesTheLinesOfASelectiveReadOfTheSameRequests) {
+    start();
+    QStringList answers;
+    mExchange->setResultViews(
+        {[&](const QStringList &lines, const QString &, const QStringList &) { answers = lines; },
+         {}});
+    const QStringList selection{kType, QStringLiteral("POWEP()"), QStringLiteral("SNUMB()")};
+    ASSERT_TRUE(run([&] { mExchange->selectiveRead(selection); }));
+    const QStringList inSession = answers;
+    ASSERT_TRUE(run([&] { mExchange->quickRead(selection); }));
+    EXPECT_EQ(answers, inSession);
+    EXPECT_EQ(answers.mid(0, 4),
+              (QStringList{QStringLiteral("POWEP(4.215)"), QStringLiteral("(3.876)"),
+                           QStringLiteral("(4.530)"), QStringLiteral("(12.621)")}));
+}
+
 TEST_F(MeterExchange, SelectiveReadListsAnswersAndFailures) {
     start();
     QStringList answers, failures;

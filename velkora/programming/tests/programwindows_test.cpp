@@ -132,7 +132,7 @@ TEST_F(ProgramWindows_, RefusedValueGetsTheBlinkingErrorFrameOnItsPageAndNothing
     EXPECT_TRUE(frame->isVisible()) << "left visible until the next gathering";
 }
 
-TEST_F(ProgramWindows_, SavedProgramFileLoadsIntoANewWindowAndLeavesTheBuffer) {
+TEST_F(ProgramWindows_, SavedProgramFileLoadsIntoANewWindowAndFillsTheBufferAfterAsking) {
     startMain();
     mMain->buffer().meterType = "KX220Mv02";
     mMain->buffer().lines = QStringList{"IDPAS(22000456)"};
@@ -161,7 +161,16 @@ TEST_F(ProgramWindows_, SavedProgramFileLoadsIntoANewWindowAndLeavesTheBuffer) {
     menuItem(*form, "SaveEditProgram")->trigger();
     EXPECT_EQ(cp1251file::readLines(path), saved);
 
-    chooseFile(path);
+    // The buffer holds a read not yet saved: the program file replaces it only after Yes.
+    mMain->buffer().filled = mMain->buffer().modified = true;
+    answerMessage(&question, false);
+    item("FileProgram_MeterMenu")->trigger();
+    EXPECT_EQ(question, "Буфер содержит данные! При продолжении данные будут утеряны!\r\n"
+                        "Продолжить?");
+    EXPECT_EQ(mMain->buffer().lines, QStringList{"IDPAS(22000456)"});
+    EXPECT_EQ(childCount(), 1);
+
+    answerMessage(nullptr, true, [path] { chooseFile(path); });
     item("FileProgram_MeterMenu")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(childCount(), 1) << "the earlier window closed";
@@ -171,8 +180,11 @@ TEST_F(ProgramWindows_, SavedProgramFileLoadsIntoANewWindowAndLeavesTheBuffer) {
               (QStringList{boxOf(loaded->editor(), "MOSUM")->objectName(),
                            boxOf(loaded->editor(), "TAVER")->objectName()}));
     EXPECT_EQ(loaded->editor().gather(false).lines, (QStringList{"MOSUM(03)", "TAVER(15)"}));
-    EXPECT_EQ(mMain->buffer().lines, QStringList{"IDPAS(22000456)"});
-    EXPECT_EQ(mMain->buffer().meterType, "KX220Mv02");
+    // Its values are the data buffer now, saved already in the file.
+    EXPECT_EQ(mMain->buffer().lines, loaded->editor().gather(true).lines);
+    EXPECT_EQ(mMain->buffer().meterType, "kx410v6_3");
+    EXPECT_TRUE(mMain->buffer().filled);
+    EXPECT_FALSE(mMain->buffer().modified);
 }
 
 TEST_F(ProgramWindows_, DataBufferFillsANewWindowWithoutTicking) {

@@ -199,55 +199,65 @@ std::pair<QString, QString> *catchMessage() {
     return &seen;
 }
 
-TEST_F(PreviewForm, FindDialogSearchesFromTheCurrentPageAndSaysWhenNothingIsFound) {
+TEST_F(PreviewForm, FindDialogStaysOpenBetweenHitsAndGoesOnFromTheFirstPage) {
     click("LastBtn");
-    whenModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<TFindDialog *>(modal);
-        ASSERT_TRUE(dialog);
-        dialog->findChild<QLineEdit *>("FindEdit")->setText("энергия");
-        EXPECT_FALSE(dialog->findChild<QCheckBox *>("MatchCaseCheck")->isChecked());
-        dialog->findChild<QPushButton *>("FindNextBtn")->click();
-    });
-    const auto *message = catchMessage();
     click("FindBtn");
-    EXPECT_EQ(message->first, "«энергия» — не найдено");
-    EXPECT_EQ(message->second, "NotFoundBox");
-    EXPECT_FALSE(form->preview()->match()); // nothing after the current page
-    EXPECT_EQ(page(), 3);
-    click("FirstBtn");
-    // The dialog offers the text as it was typed, not in capitals.
-    QString offered;
-    whenModal([&offered](QWidget *modal) {
-        offered = modal->findChild<QLineEdit *>("FindEdit")->text();
-        modal->findChild<QPushButton *>("FindNextBtn")->click();
-    });
-    click("FindBtn");
-    EXPECT_EQ(offered, "энергия");
-    EXPECT_EQ(form->findPattern(), "энергия");
+    TFindDialog *dialog = form->findDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_FALSE(dialog->findChild<QCheckBox *>("MatchCaseCheck")->isChecked());
+    dialog->findChild<QLineEdit *>("FindEdit")->setText("энергия");
+    auto *next = dialog->findChild<QPushButton *>("FindNextBtn");
+    auto *note = dialog->findChild<QLabel *>("FindNoteLabel");
+    // Nothing after the last page: the search goes on from page 1.
+    next->click();
     ASSERT_TRUE(form->preview()->match());
+    EXPECT_EQ(form->preview()->match()->position, 0);
     EXPECT_EQ(page(), 2);
+    EXPECT_FALSE(note->text().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    next->click();
+    ASSERT_TRUE(form->preview()->match());
+    EXPECT_EQ(form->preview()->match()->position, 9);
+    EXPECT_TRUE(note->text().isEmpty());
+    next->click();
+    ASSERT_TRUE(form->preview()->match());
+    EXPECT_EQ(form->preview()->match()->position, 0);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // A text the report does not hold anywhere is said so.
+    dialog->findChild<QLineEdit *>("FindEdit")->setText("нет такого");
+    const auto *message = catchMessage();
+    next->click();
+    EXPECT_EQ(message->first, "«нет такого» — не найдено");
+    EXPECT_EQ(message->second, "NotFoundBox");
+    EXPECT_FALSE(form->preview()->match());
+    EXPECT_EQ(form->findPattern(), "нет такого");
+
+    // Opened again it offers the text as it was typed, not in capitals.
+    dialog->findChild<QPushButton *>("CancelBtn")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    click("FindBtn");
+    EXPECT_EQ(dialog->findChild<QLineEdit *>("FindEdit")->text(), "нет такого");
+    dialog->close();
 }
 
-TEST_F(PreviewForm, F3FindsTheNextMatchThenSaysNotFound) {
+TEST_F(PreviewForm, F3AfterTheLastMatchGoesOnFromTheFirst) {
     ASSERT_TRUE(form->findText("энергия", false));
     EXPECT_EQ(form->preview()->match()->position, 0);
     pressF3();
     ASSERT_TRUE(form->preview()->match());
     EXPECT_EQ(form->preview()->match()->position, 9);
-    const auto *message = catchMessage();
     pressF3();
-    EXPECT_EQ(message->first, "«энергия» — не найдено");
-    EXPECT_FALSE(form->preview()->match());
+    ASSERT_TRUE(form->preview()->match());
+    EXPECT_EQ(form->preview()->match()->position, 0);
 }
 
 TEST_F(PreviewForm, F3WithoutAnEarlierSearchOpensTheFindDialog) {
-    QString title;
-    whenModal([&title](QWidget *modal) {
-        title = modal->objectName();
-        qobject_cast<QDialog *>(modal)->reject();
-    });
     pressF3();
-    EXPECT_EQ(title, "FindDialog");
+    ASSERT_TRUE(form->findDialog());
+    EXPECT_TRUE(form->findDialog()->isVisible());
+    EXPECT_EQ(form->findDialog()->objectName(), "FindDialog");
+    form->findDialog()->close();
 }
 
 TEST_F(PreviewForm, SavedReportOpensAgainAndDamagedFileGivesERR340) {

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -108,6 +109,22 @@ TEST_F(SomeWindow, ClickedBoxesMakeTheSelectionInClickOrder) {
     EXPECT_EQ(mForm->selectedParameters(), (QStringList{"", "IDPAS()", "TIME_()"}));
     EXPECT_EQ(mForm->selection().entryLines(), (QStringList{"0@IDPAS()", "5@TIME_()"}));
     EXPECT_EQ(control<QTableWidget>("ParamStringGrid")->currentRow(), kCurrent);
+}
+
+TEST_F(SomeWindow, SpaceTicksAndUnticksTheCurrentRow) {
+    open("kx410v6_3");
+    auto *grid = control<QTableWidget>("ParamStringGrid");
+    grid->setFocus();
+    grid->setCurrentCell(kTime, 2);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(box(kTime)->isChecked());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(listed(), (QStringList{"TIME_()", "DATE_()"}));
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_FALSE(box(kTime)->isChecked());
+    EXPECT_EQ(listed(), QStringList{"DATE_()"});
 }
 
 TEST_F(SomeWindow, MenuHoldsEveryCommandInOrder) {

@@ -61,6 +61,8 @@ TEST_F(Options, FirstStartShowsAndAppliesTheDefaults) {
     EXPECT_FALSE(control<QCheckBox>(*form, "PasswDlgCheckBox")->isChecked());
     EXPECT_FALSE(control<QCheckBox>(*form, "MonitorShowCheckBox")->isChecked());
     EXPECT_EQ(control<QLineEdit>(*form, "FirstPasswordEdit")->text(), QStringLiteral("503218"));
+    EXPECT_FALSE(control<QLineEdit>(*form, "FirstPasswordEdit")->displayText().contains(u'5'))
+        << "the meter password is not shown in clear";
     EXPECT_EQ(control<QLabel>(*form, "FontMonitorLabel")->text(),
               QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(control<QLabel>(*form, "SizeFontMonitorLabel")->text(), QStringLiteral("12"));

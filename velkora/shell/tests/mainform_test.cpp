@@ -5,6 +5,8 @@
 #include "velkora/core/session/exchangedriver.h"
 #include "velkora/core/session/exchangesession.h"
 #include "velkora/exchange/exchangewindows.h"
+#include "velkora/shell/latinmnemonics.h"
+#include "velkora/shell/shellmessages.h"
 #include "velkora/shell/tconfigform.h"
 #include "velkora/shell/tdatamain.h"
 #include "velkora/shell/tmainform.h"
@@ -23,9 +25,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -199,6 +203,69 @@ TEST_F(MainWindow, MenuBarCarriesGroupsShortcutsAndSeparators) {
                                  "ExitFileMenu"}));
     EXPECT_EQ(action("Action_ReadMenu")->statusTip(),
               QStringLiteral("Чтение всех параметров счетчика"));
+}
+
+TEST_F(MainWindow, MenuLettersWorkWithTheLatinLayoutToo) {
+    auto main = create(0);
+    main->show();
+    // Alt and the key of "Ф" in the Latin layout opens "&Файл".
+    QTest::keyClick(main.get(), Qt::Key_A, Qt::AltModifier);
+    QMenu *file = mData->menu(QStringLiteral("FileMenu"));
+    EXPECT_TRUE(file->isVisible());
+    EXPECT_EQ(main->menuBar()->activeAction(), file->menuAction());
+    file->hide();
+
+    // In an open menu, the key of an item's letter picks it.
+    QMenu menu;
+    QAction *wanted = menu.addAction(QStringLiteral("&все"));
+    menu.addAction(QStringLiteral("&отчет"));
+    int triggered = 0;
+    QObject::connect(wanted, &QAction::triggered, [&] { ++triggered; });
+    menu.popup(QPoint(0, 0));
+    QTest::keyClick(&menu, Qt::Key_D, Qt::NoModifier); // "в" lies on D
+    EXPECT_EQ(triggered, 1);
+    menu.hide();
+    EXPECT_EQ(LatinMnemonics::cyrillicOnKey(Qt::Key_A), u'ф');
+    EXPECT_EQ(LatinMnemonics::cyrillicOnKey(Qt::Key_BracketLeft), u'х');
+    EXPECT_TRUE(LatinMnemonics::cyrillicOnKey(Qt::Key_F5).isNull());
+}
+
+TEST_F(MainWindow, BoxesComeInFrontOfTheProgramsStayOnTopWindows) {
+    auto main = create(0);
+    main->show();
+    QDialog inspector(main.get(), Qt::Dialog | Qt::WindowStaysOnTopHint);
+    inspector.show();
+    bool inFront = false;
+    onModal([&](QWidget *box) {
+        inFront = box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        static_cast<QDialog *>(box)->accept();
+    });
+    shellmessages::error(main.get(), QStringLiteral("ERR120\r\nНет ответа от устройства!"));
+    EXPECT_TRUE(inFront);
+    inspector.hide();
+    // Without such a window a box is an ordinary one.
+    onModal([&](QWidget *box) {
+        inFront = box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        static_cast<QDialog *>(box)->accept();
+    });
+    shellmessages::error(main.get(), QStringLiteral("x"));
+    EXPECT_FALSE(inFront);
+}
+
+TEST_F(MainWindow, TheProgramsDialogsKeepTheirSizeTheSystemsFileDialogDoesNot) {
+    auto main = create(0);
+    main->show();
+    QDialog dialog(main.get());
+    dialog.resize(300, 120);
+    dialog.show();
+    EXPECT_EQ(dialog.minimumSize(), QSize(300, 120));
+    EXPECT_EQ(dialog.maximumSize(), QSize(300, 120));
+    dialog.hide();
+    QFileDialog files(main.get());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    EXPECT_NE(files.minimumSize(), files.maximumSize());
+    files.hide();
 }
 
 TEST_F(MainWindow, WithoutPluginsAddMenuAndAddToolBarStayHidden) {

@@ -171,4 +171,19 @@ TEST_F(UsersWindow, ClosingWithoutPasswordAsksForTheDefaultUser) {
     EXPECT_EQ(mUsers.defaultUserPassword(), QStringLiteral("usr"));
 }
 
+TEST_F(UsersWindow, CancellingTheDefaultUserClosesTheWindowAndKeepsTheDefaultUser) {
+    mUsers.setWind(*recordcipher::encipher(u"adm"));
+    bool closed = false;
+    run(0, [&](TUserForm &form) {
+        form.findChild<QCheckBox *>(QStringLiteral("RequirePasswordCB"))->setChecked(false);
+        onModal([&](QWidget *dialog) { button(dialog, "CancelBtn")->click(); });
+        button(&form, "CloseBtn")->click();
+        closed = !form.isVisible();
+        if (!closed) // so that the test ends instead of asking again
+            form.findChild<QCheckBox *>(QStringLiteral("RequirePasswordCB"))->setChecked(true);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(mUsers.wind(), *recordcipher::encipher(u"adm"));
+}
+
 } // namespace

@@ -101,7 +101,8 @@ TEST(SelectionFile, RefusedLineIsNamedByItsNumberAndAMissingFileByItsPath) {
               "<0x03>\r\nуправляющий символ 0x03 (позиция 8)");
     const SelectionFile missing = readSelectionFile("/nonexistent/x.smr");
     EXPECT_TRUE(selectionmessages::fileError(missing, "/nonexistent/x.smr")
-                    .endsWith("загружены!\r\nНевозможно прочитать файл: \"/nonexistent/x.smr\""));
+                    .endsWith("загружены!\r\nНевозможно прочитать файл: \"/nonexistent/x.smr\"\r\n"
+                              "файл не найден"));
 }
 
 TEST(SelectionFile, TypeLineAloneIsAnEmptySelection) {

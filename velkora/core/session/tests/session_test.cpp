@@ -93,6 +93,12 @@ public:
         ++asked;
         return answer;
     }
+    bool confirmBufferReplace() override {
+        ++bufferQuestions;
+        return keepBuffer ? false : true;
+    }
+    bool keepBuffer = false;
+    int bufferQuestions = 0;
     bool answer = true;
     int asked = 0;
 };
@@ -222,11 +228,13 @@ TEST_F(Session, QuickReadSendsOneFramePerRequestAndGathersTheAnswers) {
                   QString::fromLatin1(QByteArray("/?5!\x01R1\x02TIME_()\x03").toPercentEncoding()));
     event(EvRawAnswer, 0, "TIME_(12:00:00)");
     letPostedEventsRun();
-    event(EvRawAnswer, 0, "DATE_(13.12.26)");
+    // A multi-value answer: its lines are those a read in a session gives.
+    event(EvRawAnswer, 0, "POWEP(4.215)\r\n(3.876)\r\n(12.621)\r\n");
     letPostedEventsRun();
     EXPECT_EQ(mDriver.calls.size(), 2);
     EXPECT_EQ(mReported.mid(1),
-              (QStringList{"completed", "list Быстро:TIME_(12:00:00),DATE_(13.12.26)/", "ended"}));
+              (QStringList{"completed",
+                           "list Быстро:TIME_(12:00:00),POWEP(4.215),(3.876),(12.621)/", "ended"}));
     EXPECT_EQ(mSession.state().operation, Operation::None);
 }
 
@@ -246,6 +254,72 @@ TEST_F(Session, InformationReadsTheInfoRequestsOfTheSignedOnTypeOneByOne) {
     EXPECT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
     EXPECT_EQ(mReported, (QStringList{QStringLiteral("information kx410v6_3:") + answers.join(u','),
                                       "ended"}));
+    EXPECT_FALSE(mSession.isBusy());
+}
+
+// A data buffer holding a full read not yet saved.
+class UnsavedBuffer : public Session {
+protected:
+    UnsavedBuffer() {
+        mBuffer.lines = QStringList{QStringLiteral("IDPAS(41000123)")};
+        mBuffer.meterType = QStringLiteral("kx410v6_3");
+        mBuffer.filled = mBuffer.modified = true;
+        mSession.setPrompts(&mPrompts);
+    }
+    void expectBufferAsBefore() {
+        EXPECT_EQ(mBuffer.lines, QStringList{QStringLiteral("IDPAS(41000123)")});
+        EXPECT_EQ(mBuffer.meterType, QStringLiteral("kx410v6_3"));
+        EXPECT_TRUE(mBuffer.filled && mBuffer.modified);
+    }
+    Prompts mPrompts;
+};
+
+TEST_F(UnsavedBuffer, AReadThatWouldReplaceItAsksAndNoKeepsItWithNothingSent) {
+    mPrompts.keepBuffer = true;
+    mSession.readMeter();
+    mSession.selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()")});
+    EXPECT_EQ(mPrompts.bufferQuestions, 2);
+    EXPECT_TRUE(mDriver.calls.isEmpty());
+    EXPECT_FALSE(mSession.isBusy());
+    expectBufferAsBefore();
+
+    mPrompts.keepBuffer = false;
+    mSession.selectiveRead({QStringLiteral("x"), QStringLiteral("TIME_()")});
+    event(EvFinished, 0, {}, {QStringLiteral("TIME_(12:00:00)")});
+    EXPECT_EQ(mBuffer.lines, QStringList{QStringLiteral("TIME_(12:00:00)")});
+    // Its answers stand in the window of its results: a read after it asks nothing.
+    EXPECT_TRUE(mBuffer.filled);
+    EXPECT_FALSE(mBuffer.modified);
+    mSession.readMeter();
+    EXPECT_EQ(mPrompts.bufferQuestions, 3);
+    EXPECT_EQ(mDriver.calls.size(), 2);
+}
+
+TEST_F(UnsavedBuffer, InformationQuickReadAndProgrammingLeaveItAsItWas) {
+    mSession.information();
+    event(EvSignOnAnswer, 0, "kx410v6_3");
+    event(EvChunkReceived, 0, "x");
+    event(EvPasswordRequest);
+    letPostedEventsRun();
+    for (int i = 0; i < 6; ++i) {
+        event(EvFinished, 0, {}, {QStringLiteral("IDPAS(1)")});
+        letPostedEventsRun();
+    }
+    ASSERT_EQ(mDriver.calls.last(), QStringLiteral("close session"));
+    expectBufferAsBefore();
+
+    mSession.quickRead({QString(), QStringLiteral("TIME_()")});
+    letPostedEventsRun();
+    event(EvChunkReceived, 0, "x");
+    event(EvRawAnswer, 0, "TIME_(12:00:00)");
+    letPostedEventsRun();
+    expectBufferAsBefore();
+
+    mSession.program({QStringLiteral("TAVER(30)")});
+    event(EvSpeed, 5);
+    event(EvFinished, 0, {}, {}, {});
+    expectBufferAsBefore();
+    EXPECT_EQ(mPrompts.bufferQuestions, 0);
     EXPECT_FALSE(mSession.isBusy());
 }
 
