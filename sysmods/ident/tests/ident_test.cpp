@@ -214,11 +214,12 @@ protected:
 
 TEST_F(IdentTypeChoice, TheListHasTheKeyboardDownChoosesAndF4OpensIt) {
     QString result;
-    QWidget *focused = nullptr;
+    // The dialog and its widgets are gone once it returns: only their names are kept.
+    QString focused;
     bool popupShown = false;
     const qint16 accepted = choose(result, [&](QDialog *dialog) {
         QComboBox *type = combo(dialog, "TypeCombo");
-        focused = dialog->focusWidget();
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
         QTest::keyClick(type, Qt::Key_Down);
         QTest::keyClick(type, Qt::Key_Down);
         QTest::keyClick(type, Qt::Key_Up);
@@ -228,8 +229,7 @@ TEST_F(IdentTypeChoice, TheListHasTheKeyboardDownChoosesAndF4OpensIt) {
         type->hidePopup();
         clickOk(dialog);
     });
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->objectName(), QStringLiteral("TypeCombo"));
+    EXPECT_EQ(focused, QStringLiteral("TypeCombo"));
     EXPECT_TRUE(popupShown);
     EXPECT_EQ(accepted, -1);
     EXPECT_EQ(result, QStringLiteral("kx410v6_3"));
