@@ -217,43 +217,33 @@ TEST(EngineDeadline, TricklingPeerEndsWithinTheAnswerTimerPlusItsBytesTime) {
     EXPECT_LE(bytes, 2);
 }
 
-TEST(EngineDeadline, AnswerArrivingAtLineSpeedIsNotCut) {
+// A readout of 3000 bytes at 300 baud handed over `chunk` bytes every `stepMs`; the last event.
+std::string readoutInChunks(qsizetype chunk, int stepMs) {
     EngineRig r;
-    ASSERT_TRUE(r.engine.startReadout("", false));
+    EXPECT_TRUE(r.engine.startReadout("", false));
     r.advance(500);
     r.meter("/ABC0XYZ\r\n");
     r.log.clear();
-    // A readout of 3000 bytes at 300 baud: ten seconds on the line, ten bytes every 334 ms.
     QByteArray body;
     while (body.size() < 3000)
         body += "1.8.0(123.4)\r\n";
     const QByteArray answer = r.checked("\x02" + body + "!\r\n\x03");
-    for (qsizetype at = 0; at < answer.size(); at += 10) {
-        r.advance(334);
-        r.meter(answer.mid(at, 10));
+    for (qsizetype at = 0; at < answer.size(); at += chunk) {
+        r.advance(stepMs);
+        r.meter(answer.mid(at, chunk));
     }
-    ASSERT_FALSE(r.log.empty());
-    EXPECT_EQ(r.log.back().rfind("E410", 0), 0u) << r.log.back();
+    return lastEvent(r);
+}
+
+TEST(EngineDeadline, AnswerArrivingAtLineSpeedIsNotCut) {
+    // Ten seconds on the line: ten bytes every 334 ms.
+    EXPECT_EQ(readoutInChunks(10, 334).rfind("E410", 0), 0u);
 }
 
 TEST(EngineDeadline, ReadoutWithPausesBetweenItsLinesIsNotCut) {
-    EngineRig r;
-    ASSERT_TRUE(r.engine.startReadout("", false));
-    r.advance(500);
-    r.meter("/ABC0XYZ\r\n");
-    r.log.clear();
-    // 3000 bytes at 300 baud, one line of 14 bytes at a time with a 400 ms pause after each, as
-    // a meter computing its lines: the pauses add up to far more than the answer timer.
-    QByteArray body;
-    while (body.size() < 3000)
-        body += "1.8.0(123.4)\r\n";
-    const QByteArray answer = r.checked("\x02" + body + "!\r\n\x03");
-    for (qsizetype at = 0; at < answer.size(); at += 14) {
-        r.advance(467 + 400);
-        r.meter(answer.mid(at, 14));
-    }
-    ASSERT_FALSE(r.log.empty());
-    EXPECT_EQ(r.log.back().rfind("E410", 0), 0u) << r.log.back();
+    // One line of 14 bytes at a time with a 400 ms pause after each, as a meter computing its
+    // lines: the pauses add up to far more than the answer timer.
+    EXPECT_EQ(readoutInChunks(14, 467 + 400).rfind("E410", 0), 0u);
 }
 
 TEST(EngineDeadline, TricklingAtTheHigherSpeedEndsSooner) {
