@@ -1,5 +1,6 @@
 #include "clirun.h"
 
+#include "archivecommand.h"
 #include "common/description/meterdescription.h"
 #include "console.h"
 #include "meterrun.h"
@@ -146,6 +147,8 @@ int runCli(const CliOptions &given) {
     }
     if (options.command == CliCommand::Report)
         return runReport(options, home);
+    if (options.command == CliCommand::Archive)
+        return runArchiveCommand(options, home);
     if (options.command == CliCommand::Program)
         if (const std::optional<int> failure = gatherProgram(options, home))
             return *failure;

@@ -36,6 +36,24 @@ QString jsonText(const QJsonObject &object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+// What an exchange of the command is in the archive.
+ExchangeKind kindOf(const CliOptions &options) {
+    switch (options.command) {
+    case CliCommand::ReadSome:
+        return options.quick ? ExchangeKind::QuickRead : ExchangeKind::SelectiveRead;
+    case CliCommand::Info:
+        return ExchangeKind::Information;
+    case CliCommand::Write:
+    case CliCommand::Program:
+    case CliCommand::DcuProgram:
+        return ExchangeKind::ProgramWrite;
+    case CliCommand::DcuRead:
+        return ExchangeKind::CollectorRead;
+    default:
+        return options.generic ? ExchangeKind::StandardRead : ExchangeKind::FullRead;
+    }
+}
+
 MeterDescription descriptionOf(const QString &home, const QString &type) {
     return metertypename::isPlain(type) ? MeterDescription::ofType(home, type) : MeterDescription();
 }
@@ -71,6 +89,7 @@ void MeterRun::exchange(const QString &port) {
     mResult = {};
     mTraceFailed = false;
     mClaimed = false;
+    mArchived.clear();
     QList<ExchangeObserver *> observers{&mObservers->progress};
     // With several meters the trace is renamed after the meter once its name is known; the
     // meters of one run write theirs side by side until then.
@@ -109,11 +128,16 @@ MeterSummary MeterRun::complete() {
         if (mOptions.writes())
             writeInterrupted(mObservers->follower.outcome());
         fail(*result.error);
+        // An exchange the meter took part in is archived with its failure.
+        if (!result.meterType.isEmpty())
+            archiveLater(kindOf(mOptions), result.meterType,
+                         QString::fromLocal8Bit(mOptions.link.deviceId), result.lines);
     } else if (mOptions.generic) {
         writeGeneric(result, mObservers->identification.capture.message());
     } else {
         writeOutputs(result, mObservers->progress);
     }
+    archive();
     if (mObservers->trace.isOpen() && mOptions.severalMeters()) {
         const QString named = meterPath(mOptions.traceFile);
         QFile::remove(named);
@@ -160,6 +184,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
         progress.step(exchangemessages::kActionFullRead);
         return link.readout();
     case CliCommand::Report:
+    case CliCommand::Archive:
         break;
     }
     return {};
@@ -183,6 +208,7 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
     case CliCommand::DcuRead:
         return writeCollectorData(result);
     case CliCommand::Report:
+    case CliCommand::Archive:
         break;
     }
 }
@@ -203,6 +229,7 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
         identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
     const ReadOutput read{mSummary.port, result.meterType, identifier, result.lines,
                           result.failures};
+    archiveLater(kindOf(mOptions), result.meterType, identifier, result.lines);
     if (!mOptions.bufferFile.isEmpty()) {
         DataBuffer buffer;
         buffer.meterType = result.meterType;
@@ -237,6 +264,10 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
 void MeterRun::writeGeneric(const ExchangeResult &result, const QByteArray &message) {
     const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(result.lines);
     claimName(genericreadout::serialNumber(rows));
+    archiveLater(ExchangeKind::StandardRead, result.meterType, genericreadout::serialNumber(rows),
+                 result.lines);
+    if (!mArchived.isEmpty())
+        mArchived.last().serialNumber = genericreadout::serialNumber(rows);
     const auto id = genericreadout::parseIdentification(message);
     if (!id)
         return fail({ExitCode::ProtocolError, QStringLiteral("ERR130\r\nОшибка протокола обмена!"
@@ -250,6 +281,7 @@ void MeterRun::writeInfo(const ExchangeResult &result) {
     warnOfDamage(description);
     const InfoOutput info{mSummary.port, result.meterType, infoFields(description, result.info)};
     claimName(infoIdentifier(info));
+    archiveLater(ExchangeKind::Information, result.meterType, infoIdentifier(info), result.info);
     output(outputPath(), mOptions.json ? jsonText(infoJson(info)) : infoText(info));
 }
 
@@ -261,6 +293,7 @@ void MeterRun::writeWrite(const ExchangeResult &result) {
                                 QStringLiteral(", the meter answered as ") + result.meterType);
     const WriteOutput write =
         outputWrite(WriteOutput::of(mOptions.requests, result.failures), result.meterType);
+    archiveLater(ExchangeKind::ProgramWrite, result.meterType, write.identifier, result.lines);
     if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +
@@ -293,6 +326,7 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
         const MeterDescription description = descriptionOf(mHome, meter.MType);
         const ReadOutput read{
             mSummary.port, meter.MType, meterIdentifier(description, lines), lines, {}};
+        archiveLater(ExchangeKind::CollectorRead, meter.MType, read.identifier, lines);
         QJsonObject json = readJson(description, read);
         json.insert(QStringLiteral("number"), meter.Number);
         const QString text =
@@ -350,6 +384,33 @@ void MeterRun::warnOfDamage(const MeterDescription &description) {
     if (mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::DamagedInput,
                     damage.section(QStringLiteral("\r\n"), 0, 0)};
+}
+
+void MeterRun::archiveLater(ExchangeKind kind, const QString &meterType, const QString &identifier,
+                            const QStringList &answer) {
+    if (!mOptions.archive)
+        return;
+    CompletedExchange exchange;
+    exchange.kind = kind;
+    exchange.meterType = meterType;
+    exchange.identifier = identifier;
+    exchange.answer = answer;
+    exchange.port = mSummary.port;
+    if (kind == ExchangeKind::ProgramWrite)
+        exchange.sent = mOptions.requests;
+    exchange.refused = mResult.failures; // requests the meter refused, with the reasons
+
+    mArchived.append(exchange);
+}
+
+void MeterRun::archive() {
+    for (CompletedExchange &exchange : mArchived) {
+        exchange.resultEvent = mSummary.status;
+        exchange.resultCode = int(mSummary.code);
+    }
+    if (const std::optional<QString> error = archiveExchanges(mOptions.archiveName, mArchived))
+        console::printError(mSummary.port, *error);
+    mArchived.clear();
 }
 
 void MeterRun::fail(const CliError &error) {

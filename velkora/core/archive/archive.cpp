@@ -269,14 +269,3 @@ std::optional<ArchiveRecord> Archive::record(qint64 id) {
     r.sourceKey = query.value(13).toString();
     return r;
 }
-
-std::optional<QString> archiveExchange(const QString &name, ArchiveRecord &record) {
-    QString error;
-    const std::optional<ArchiveLocation> location = ArchiveLocation::parse(name, &error);
-    if (!location)
-        return error;
-    Archive archive(*location);
-    if (!archive.open() || !archive.store(record))
-        return archive.error();
-    return std::nullopt;
-}

@@ -77,8 +77,3 @@ private:
     QSqlDatabase mDb;
     QString mError;
 };
-
-// Opens the archive `name` (ArchiveLocation::parse), stores `record` and closes it: the one way
-// both front ends archive an exchange once it is complete. The user's message when the archive
-// could not be written; the exchange's own results are not touched either way.
-std::optional<QString> archiveExchange(const QString &name, ArchiveRecord &record);
