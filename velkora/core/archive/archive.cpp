@@ -93,6 +93,14 @@ bool Archive::open(int schema) {
         return fail(archivemessages::cannotOpen(mLocation.name, mDb.lastError().text()));
     if (std::optional<QString> refused = migrateArchive(mDb, postgres, mLocation.name, schema))
         return fail(*refused);
+    if (!postgres) {
+        // A write-ahead log: a reader never waits for a writer, and a record's commit costs no
+        // flush of the disk (the log's checkpoints do). A killed program loses nothing committed;
+        // a power failure may lose the last records, and never leaves a half one.
+        QSqlQuery pragma(mDb);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
     return true;
 }
 
