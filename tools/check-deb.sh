@@ -39,7 +39,7 @@ done
 out="$root/out"
 mkdir -p "$out"
 env -i HOME="$root" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen VELKORA_SETTINGS="$root/settings" \
-  "$root/$home/velkora-cli" read --simulate kx410v6_3 --home "$root/$home" --quiet \
+  "$root/$home/velkora-cli" read --simulate kx410v6_3 --home "$root/$home" --quiet --no-archive \
   --report "$out/report.pdf" >"$out/list.txt"
 grep -q "DATGR" "$out/list.txt" || { echo "velkora-cli: no parameter list"; exit 1; }
 [ -s "$out/report.pdf" ] || { echo "velkora-cli: no report"; exit 1; }

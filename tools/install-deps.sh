@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   socat xvfb xauth imagemagick poppler-utils openbox xdotool
   qt6-translations-l10n dpkg-dev lintian qt6-charts-dev libqt6opengl6-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
 )
 
 missing=()

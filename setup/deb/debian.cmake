@@ -21,13 +21,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from the programs' and modules' links (dpkg-shlibdeps; the home's own modules are
 # private), then what the program loads or shows without linking it: the X11 platform plug-in,
-# the fonts the layouts name and Qt's Russian texts.
+# the fonts the layouts name, Qt's Russian texts and the archive's SQLite driver (the PostgreSQL
+# driver only for a shared archive).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     /usr/${VELKORA_INSTALL_HOME} /usr/${VELKORA_INSTALL_HOME}/System)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n")
+    "qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql")
 # Directories and files as root owns them in any package.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -31,6 +31,16 @@ Commands:
   dcu read           reads the data collector: one parameter list (or JSON object) per polled
                      meter; with --out-dir one file per meter named after its number
 
+  archive list [TEXT]       the archived meters (identifier, serial number or type TEXT) and
+                            their exchanges, the latest first
+  archive show RECORD       one archived exchange with its answer lines
+  archive diff RECORD RECORD    the parameters that differ between two reads
+  archive export RECORD FILE.buf    an archived read as a buffer file
+  archive import FOLDER     the buffer files (.buf) of FOLDER as archived reads; files imported
+                            before are skipped
+Every read, write, program and dcu read is archived when it completes (--no-archive: not;
+--archive NAME: another archive, a file or postgresql://host/db). A failed archive write is
+reported; the outputs and the exit code stay as they were.
 Output: the parameter list text on standard output, or --json; --buffer writes the buffer
 file, --report (and report's --out) a report by extension: .pdf, .rtf, .csv (';'), .kxr.
 Several meters (--port repeated, or --ports-file): the command runs for each in turn; every
@@ -156,11 +166,20 @@ struct Options {
                                   QStringLiteral("Time printed in report footers (ISO 8601)."),
                                   QStringLiteral("time")};
 
+    QCommandLineOption noArchive{QStringLiteral("no-archive"),
+                                 QStringLiteral("Do not archive the exchange.")};
+    QCommandLineOption archive{
+        QStringLiteral("archive"),
+        QStringLiteral("Archive: a file, or postgresql://host/db (password from ~/.pgpass) "
+                       "(default: the stored database, else the data folder's archive.db)."),
+        QStringLiteral("name")};
+
     QList<QCommandLineOption> all() const {
         return {port,     portsFile,     simulate,   speed,     fixedSpeed, check,   rts,     id,
                 password, answerTimeout, json,       buffer,    report,     out,     outDir,  trace,
                 quiet,    home,          reportTime, selection, pace,       quick,   state,   lead,
-                trail,    reaction,      speedDelay, optical,   softParity, generic, parallel, user, userPasswordFile};
+                trail,    reaction,      speedDelay, optical,   softParity, generic, parallel, user,
+                userPasswordFile, noArchive, archive};
     }
 };
 
@@ -241,6 +260,8 @@ public:
             return usage(QStringLiteral("no command; see --help"));
         if (positional.first() == QStringLiteral("dcu"))
             return readDcu(positional.mid(1));
+        if (positional.first() == QStringLiteral("archive"))
+            return readArchive(positional.mid(1));
         const auto command = commandOf(positional.first());
         if (!command)
             return usage(QStringLiteral("unknown command: ") + positional.first());
@@ -280,7 +301,33 @@ private:
         return {opts, {}, {}};
     }
 
+    // "archive list|show|diff|export|import ...": the archive without a meter.
+    ParsedCommandLine readArchive(const QStringList &arguments) {
+        static const QList<std::pair<QString, std::pair<int, int>>> kCounts{
+            {QStringLiteral("list"), {0, 1}},
+            {QStringLiteral("show"), {1, 1}},
+            {QStringLiteral("diff"), {2, 2}},
+            {QStringLiteral("export"), {2, 2}},
+            {QStringLiteral("import"), {1, 1}}};
+        const QString sub = arguments.value(0);
+        const int given = int(arguments.size()) - 1;
+        bool known = false;
+        for (const auto &[name, count] : kCounts)
+            known |= name == sub && given >= count.first && given <= count.second;
+        if (!known)
+            return usage(QStringLiteral("archive takes: list [TEXT], show RECORD, diff RECORD "
+                                        "RECORD, export RECORD FILE.buf, import FOLDER"));
+        opts.command = CliCommand::Archive;
+        opts.archiveArguments = arguments;
+        if (!readCommon())
+            return usage(mError);
+        return {opts, {}, {}};
+    }
+
     bool readCommon() {
+        opts.archive = !p.isSet(o.noArchive);
+        opts.archiveName =
+            p.isSet(o.archive) ? p.value(o.archive) : ProgramOptions::load(mSettings).baseName;
         opts.json = p.isSet(o.json);
         opts.quiet = p.isSet(o.quiet);
         opts.bufferFile = p.value(o.buffer);

@@ -12,7 +12,17 @@
 
 class SettingsStore;
 
-enum class CliCommand { Read, ReadSome, Info, Write, Report, DcuProgram, DcuRead, Program };
+enum class CliCommand {
+    Read,
+    ReadSome,
+    Info,
+    Write,
+    Report,
+    DcuProgram,
+    DcuRead,
+    Program,
+    Archive
+};
 
 // How the meter line is driven; the defaults are the program's stored settings.
 struct LinkSettings {
@@ -63,6 +73,12 @@ struct CliOptions {
     bool outDirGiven = false; // --out-dir was given: one file per meter (dcu read)
     QString home;             // empty: the home folder of the settings or $VELKORA_HOME
     QDateTime reportTime;     // invalid: now
+    // Every read, write, program and collector read is archived once complete, unless
+    // --no-archive; in --archive NAME, else the program's database (BaseNameD), else the default
+    // archive file.
+    bool archive = true;
+    QString archiveName;
+    QStringList archiveArguments; // archive: the sub-command and its arguments
 
     bool severalMeters() const { return ports.size() > 1; }
     bool writes() const { return command == CliCommand::Write || command == CliCommand::Program; }

@@ -1,5 +1,6 @@
 #include "clirun.h"
 
+#include "archivecommand.h"
 #include "cliuser.h"
 #include "common/description/meterdescription.h"
 #include "common/settingsstore.h"
@@ -173,6 +174,8 @@ int runCli(const CliOptions &given) {
     }
     if (options.command == CliCommand::Report)
         return runReport(options, home);
+    if (options.command == CliCommand::Archive)
+        return runArchiveCommand(options, home);
     if (options.writes())
         if (const std::optional<int> failure = checkRights(options))
             return *failure;

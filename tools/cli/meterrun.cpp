@@ -37,6 +37,24 @@ QString jsonText(const QJsonObject &object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+// What an exchange of the command is in the archive.
+ExchangeKind kindOf(const CliOptions &options) {
+    switch (options.command) {
+    case CliCommand::ReadSome:
+        return options.quick ? ExchangeKind::QuickRead : ExchangeKind::SelectiveRead;
+    case CliCommand::Info:
+        return ExchangeKind::Information;
+    case CliCommand::Write:
+    case CliCommand::Program:
+    case CliCommand::DcuProgram:
+        return ExchangeKind::ProgramWrite;
+    case CliCommand::DcuRead:
+        return ExchangeKind::CollectorRead;
+    default:
+        return options.generic ? ExchangeKind::StandardRead : ExchangeKind::FullRead;
+    }
+}
+
 MeterDescription descriptionOf(const QString &home, const QString &type) {
     return metertypename::isPlain(type) ? MeterDescription::ofType(home, type) : MeterDescription();
 }
@@ -75,6 +93,7 @@ void MeterRun::exchange(const QString &port) {
     mResult = {};
     mTraceFailed = false;
     mClaimed = false;
+    mArchived.clear();
     QList<ExchangeObserver *> observers{&mObservers->progress};
     // With several meters the trace is renamed after the meter once its name is known; the
     // meters of one run write theirs side by side until then.
@@ -117,11 +136,16 @@ MeterSummary MeterRun::complete() {
                                      ? jsonText(collectorProgramJson(mSummary.port, result))
                                      : collectorProgramText(result));
         fail(*result.error);
+        // An exchange the meter took part in is archived with its failure.
+        if (!result.meterType.isEmpty())
+            archiveLater(kindOf(mOptions), result.meterType,
+                         QString::fromLocal8Bit(mOptions.link.deviceId), result.lines);
     } else if (mOptions.generic) {
         writeGeneric(result, mObservers->identification.capture.message());
     } else {
         writeOutputs(result, mObservers->progress);
     }
+    archive();
     if (mObservers->trace.isOpen() && mOptions.severalMeters()) {
         const QString named = meterPath(mOptions.traceFile);
         QFile::remove(named);
@@ -168,6 +192,7 @@ ExchangeResult MeterRun::exchange(MeterExchange &link, ProgressReport &progress)
         progress.step(exchangemessages::kActionFullRead);
         return link.readout();
     case CliCommand::Report:
+    case CliCommand::Archive:
         break;
     }
     return {};
@@ -191,6 +216,7 @@ void MeterRun::writeOutputs(const ExchangeResult &result, ProgressReport &progre
     case CliCommand::DcuRead:
         return writeCollectorData(result);
     case CliCommand::Report:
+    case CliCommand::Archive:
         break;
     }
 }
@@ -211,6 +237,7 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
         identifier = QString::fromLocal8Bit(mOptions.link.deviceId);
     const ReadOutput read{mSummary.port, result.meterType, identifier, result.lines,
                           result.failures};
+    archiveLater(kindOf(mOptions), result.meterType, identifier, result.lines);
     if (!mOptions.bufferFile.isEmpty()) {
         DataBuffer buffer;
         buffer.meterType = result.meterType;
@@ -245,6 +272,10 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
 void MeterRun::writeGeneric(const ExchangeResult &result, const QByteArray &message) {
     const QList<genericreadout::ObisRow> rows = genericreadout::parseRows(result.lines);
     claimName(genericreadout::serialNumber(rows));
+    archiveLater(ExchangeKind::StandardRead, result.meterType, genericreadout::serialNumber(rows),
+                 result.lines);
+    if (!mArchived.isEmpty())
+        mArchived.last().serialNumber = genericreadout::serialNumber(rows);
     const auto id = genericreadout::parseIdentification(message);
     if (!id)
         return fail({ExitCode::ProtocolError, QStringLiteral("ERR130\r\nОшибка протокола обмена!"
@@ -258,6 +289,7 @@ void MeterRun::writeInfo(const ExchangeResult &result) {
     warnOfDamage(description);
     const InfoOutput info{mSummary.port, result.meterType, infoFields(description, result.info)};
     claimName(infoIdentifier(info));
+    archiveLater(ExchangeKind::Information, result.meterType, infoIdentifier(info), result.info);
     output(outputPath(), mOptions.json ? jsonText(infoJson(info)) : infoText(info));
 }
 
@@ -268,6 +300,7 @@ void MeterRun::writeWrite(const ExchangeResult &result) {
         console::printError(mSummary.port, programwrite::clockNote(clock));
     const WriteOutput write =
         outputWrite(WriteOutput::of(mRequests, result.failures), result.meterType);
+    archiveLater(ExchangeKind::ProgramWrite, result.meterType, write.identifier, result.lines);
     if (!write.refused.isEmpty() && mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::Refused,
                     QStringLiteral("Игнорировано параметров: ") +
@@ -300,6 +333,7 @@ void MeterRun::writeCollectorData(const ExchangeResult &result) {
         const MeterDescription description = descriptionOf(mHome, meter.MType);
         const ReadOutput read{
             mSummary.port, meter.MType, meterIdentifier(description, lines), lines, {}};
+        archiveLater(ExchangeKind::CollectorRead, meter.MType, read.identifier, lines);
         QJsonObject json = readJson(description, read);
         json.insert(QStringLiteral("number"), meter.Number);
         const QString text =
@@ -354,6 +388,33 @@ void MeterRun::warnOfDamage(const MeterDescription &description) {
     if (mSummary.code == ExitCode::Success)
         mSummary = {mSummary.port, mSummary.name, ExitCode::DamagedInput,
                     damage.section(QStringLiteral("\r\n"), 0, 0)};
+}
+
+void MeterRun::archiveLater(ExchangeKind kind, const QString &meterType, const QString &identifier,
+                            const QStringList &answer) {
+    if (!mOptions.archive)
+        return;
+    CompletedExchange exchange;
+    exchange.kind = kind;
+    exchange.meterType = meterType;
+    exchange.identifier = identifier;
+    exchange.answer = answer;
+    exchange.port = mSummary.port;
+    if (kind == ExchangeKind::ProgramWrite)
+        exchange.sent = mRequests; // as sent, the clock lines with their time
+    exchange.refused = mResult.failures; // requests the meter refused, with the reasons
+
+    mArchived.append(exchange);
+}
+
+void MeterRun::archive() {
+    for (CompletedExchange &exchange : mArchived) {
+        exchange.resultEvent = mSummary.status;
+        exchange.resultCode = int(mSummary.code);
+    }
+    if (const std::optional<QString> error = archiveExchanges(mOptions.archiveName, mArchived))
+        console::printError(mSummary.port, *error);
+    mArchived.clear();
 }
 
 void MeterRun::fail(const CliError &error) {

@@ -3,6 +3,7 @@
 #include "clioptions.h"
 #include "exitcode.h"
 #include "meterexchange.h"
+#include "velkora/core/archive/completedexchange.h"
 #include "writeoutput.h"
 
 #include <memory>
@@ -70,6 +71,12 @@ private:
     // A damaged description of the meter's type: a warning and exit code 7.
     void warnOfDamage(const MeterDescription &description);
     void fail(const CliError &error);
+    // Keeps a completed exchange (one polled meter of a collector) for the archive.
+    void archiveLater(ExchangeKind kind, const QString &meterType, const QString &identifier,
+                      const QStringList &answer);
+    // Stores what archiveLater() kept, with the meter's result; a failure is reported and
+    // changes neither the outputs nor the exit code.
+    void archive();
 
     const CliOptions &mOptions;
     QString mHome;
@@ -84,4 +91,5 @@ private:
     bool mInTurn = false;
     bool mClaimed = false;
     QStringList mRequests; // write, program: the lines as written (the clock read at the start)
+    QList<CompletedExchange> mArchived;
 };

@@ -37,6 +37,8 @@ std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
         prepare(*process);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VELKORA_SETTINGS", mSettings.path());
+    // The default archive in a data folder of the test's own, not in the user's.
+    environment.insert("XDG_DATA_HOME", mData.path());
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(mWork.path());
     process->start(home() + "/velkora-cli", arguments + QStringList{"--home", home()});

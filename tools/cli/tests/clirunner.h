@@ -35,6 +35,8 @@ public:
     // A path in the working folder.
     QString path(const QString &name) const;
     QByteArray read(const QString &name) const;
+    // A path in the user's data folder of the runs (where the default archive is).
+    QString dataPath(const QString &name) const { return mData.filePath(name); }
     void write(const QString &name, const QByteArray &bytes) const;
 
     static QString home();
@@ -42,6 +44,7 @@ public:
 private:
     QTemporaryDir mWork;
     QTemporaryDir mSettings;
+    QTemporaryDir mData;
 };
 
 // A virtual meter on a new pseudo-terminal for the length of a test.
