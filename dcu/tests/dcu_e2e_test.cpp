@@ -58,6 +58,11 @@ public:
                 modal->findChild<QPushButton *>(QStringLiteral("OkBtn"))->click();
             } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
                 files->selectFile(nextFile);
+                // The dialog's model fills its folder on a thread of its own: while it does, a
+                // selection can be lost, so the name is typed as a user would.
+                if (!files->selectedFiles().contains(nextFile))
+                    if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name->setText(nextFile);
                 static_cast<QDialog *>(files)->accept(); // QFileDialog::accept is protected
             }
         });
