@@ -104,11 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::fprintf(stderr, "op %d mode %d kind %d idle %d\n", op % 12, int(engine.mode()),
                          int(engine.frameKind()), engine.isIdle());
         switch (op % 12) {
-        case 0:
-            sequenceRunning = true;
-            finals = 0;
-            engine.startReadout(in.bytes(in.byte() % 4), in.byte() % 2);
+        case 0: {
+            // A start the engine refuses (a text that would break its frame) sends nothing and
+            // leaves the engine as it was: no sequence of its own begins.
+            const QByteArray address = in.bytes(in.byte() % 4);
+            if (engine.startReadout(address, in.byte() % 2)) {
+                sequenceRunning = true;
+                finals = 0;
+            }
             break;
+        }
         case 1:
             sequenceRunning = true;
             finals = 0;
