@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Build functions shared by every part of Velkora. Each kind of target is one call; the functions
 # reject arguments they do not know, so a typo fails the configure step instead of being ignored.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Builds the distribution package from the staged files: programs and modules stripped, data as
 # they are, all flat in one folder, packed by a stripped copy of the unpacker.
 #   cmake -DPACKER=... -DSTRIP=... -DFLAT=folder -DOUTPUT=package

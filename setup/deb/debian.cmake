@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package velkora_<version>_<arch>.deb, built by CPack from the install rules:
 #   cmake --build build --target package      (or: bash tools/build-deb.sh)
 # The home folder is installed whole in /usr/lib/velkora (the program finds every file there by
