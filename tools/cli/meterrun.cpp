@@ -238,6 +238,8 @@ void MeterRun::writeRead(const ExchangeResult &result, ProgressReport &progress)
     const ReadOutput read{mSummary.port, result.meterType, identifier, result.lines,
                           result.failures};
     archiveLater(kindOf(mOptions), result.meterType, identifier, result.lines);
+    if (!mArchived.isEmpty())
+        mArchived.last().serialNumber = meterSerialNumber(description, result.lines);
     if (!mOptions.bufferFile.isEmpty()) {
         DataBuffer buffer;
         buffer.meterType = result.meterType;

@@ -49,9 +49,9 @@ TEST_P(Shipped, ReadsWithoutAProblem) {
         EXPECT_TRUE(inSection && line.contains('=') && !line.startsWith(';')) << line.constData();
     }
     const IniFile &ini = *mDescription.read();
-    const QList<IniEntry> data = {{"PASS", "PASSW"}, {"IDEN", "IDPAS"}, {"KTT", "FCCUR"},
-                                  {"KTN", "FCVOL"},  {"GRAPH", "GRA"},  {"TAVER", "TAVER"},
-                                  {"DGR", "DATGR"}};
+    const QList<IniEntry> data = {{"PASS", "PASSW"}, {"IDEN", "IDPAS"}, {"SNUM", "SNUMB"},
+                                  {"KTT", "FCCUR"},  {"KTN", "FCVOL"},  {"GRAPH", "GRA"},
+                                  {"TAVER", "TAVER"}, {"DGR", "DATGR"}};
     EXPECT_EQ(ini.section(u"DATA"), data);
     EXPECT_EQ(ini.section(u"MAIN").size(), 7);
     for (const QString &request : mDescription.info())

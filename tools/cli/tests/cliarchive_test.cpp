@@ -45,6 +45,9 @@ TEST(CliArchive, AReadIsArchivedAndFoundAgain) {
     const CliResult show = cli.run({"archive", "show", records[0], "--archive", archive});
     ASSERT_EQ(show.exitCode, 0) << describe(show);
     EXPECT_TRUE(show.out.contains(QStringLiteral("port\t") + meter.device)) << describe(show);
+    // The identifier and the serial number as the meter's readout gave them.
+    EXPECT_TRUE(show.out.contains(QStringLiteral("identifier\t41000123\n"))) << describe(show);
+    EXPECT_TRUE(show.out.contains(QStringLiteral("serial number\t0123456\n"))) << describe(show);
     // The answer lines are the buffer's lines exactly.
     const QStringList buffer = QString::fromLatin1(cli.read(QStringLiteral("x.buf")))
                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)

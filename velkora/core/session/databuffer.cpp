@@ -93,11 +93,25 @@ QString DataBuffer::suggestedFileName(const QString &home, const QString &suffix
     return name.left(120) + QLatin1Char('.') + suffix;
 }
 
-QString meterIdentifier(const MeterDescription &description, const QStringList &lines) {
-    const QString address = description.text(u"DATA", u"IDEN");
+namespace {
+
+// The value read for the address that key `key` of section DATA names; empty when there is none.
+QString valueOfDataKey(const MeterDescription &description, const QStringList &lines,
+                       QStringView key) {
+    const QString address = description.text(u"DATA", key);
     if (address.isEmpty())
         return {};
     const AnswerLines parsed = parseAnswerLines(lines);
     const qsizetype at = parsed.addresses.indexOf(address);
     return at < 0 ? QString() : parsed.values[at];
+}
+
+} // namespace
+
+QString meterIdentifier(const MeterDescription &description, const QStringList &lines) {
+    return valueOfDataKey(description, lines, u"IDEN");
+}
+
+QString meterSerialNumber(const MeterDescription &description, const QStringList &lines) {
+    return valueOfDataKey(description, lines, u"SNUM");
 }

@@ -59,3 +59,6 @@ public:
 
 // The identifier among answer lines: the value of the address that `description`'s `IDEN` names.
 QString meterIdentifier(const MeterDescription &description, const QStringList &lines);
+// The meter's serial number in `lines`: the value read for the address of key `SNUM` of section
+// DATA; empty when the description names none or it was not read.
+QString meterSerialNumber(const MeterDescription &description, const QStringList &lines);
