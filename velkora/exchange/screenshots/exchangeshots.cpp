@@ -17,11 +17,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -134,7 +136,16 @@ int main(int argc, char **argv) {
             boxes[row]->click();
     QTest::qWait(300);
     save(main.grab(), "selection-window");
+    // The full read above was not saved: F6 asks before it replaces it, and the picture goes on
+    // with "Да".
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Yes);
+    });
+    answerer.start(50);
     waitForEnd(exchange, [&] { exchange.readSelection(); });
+    answerer.stop();
     QTest::qWait(500);
     save(main.grab(), "parameter-list-after-f6");
     return 0;
