@@ -1,6 +1,7 @@
 // velkora-cli dcu: the data collector DCU4100 programmed from a template file and read, split per
 // polled meter, on a pseudo-terminal; bad template files.
 #include "clirunner.h"
+#include "polledmeter.h"
 
 #include "dcu/templates/templatefile.h"
 
@@ -13,17 +14,6 @@
 
 namespace {
 
-T_Password meter(const char *number, const char *ident, const char *list) {
-    return {QString::fromLatin1(number),
-            QString::fromLatin1(ident),
-            QStringLiteral("PASSW(503218)"),
-            QStringLiteral("TIME_(Hh:Ii:Ss)"),
-            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
-            QStringLiteral("CORTI(00)"),
-            {},
-            QString::fromLatin1(list)};
-}
-
 std::string describe(const CliResult &result) {
     return "exit " + std::to_string(result.exitCode) + "\nstderr:\n" + result.err.toStdString();
 }
@@ -35,8 +25,8 @@ TEST(CliDcu, ProgramsTheTemplatesThenReadsOneObjectPerPolledMeter) {
     const MeterOnPty collector = startMeter(QStringLiteral("DCU4100"));
     ASSERT_FALSE(collector.device.isEmpty());
     const QString file = cli.path(QStringLiteral("meters.ptn"));
-    ASSERT_FALSE(templatefile::save(file, {meter("000010", "41000123", "ET0PE()\r\nGRAPE()"),
-                                           meter("000020", "22000456", "ET0PE()")}));
+    ASSERT_FALSE(templatefile::save(file, {polledMeter("000010", "41000123", "ET0PE()\r\nGRAPE()"),
+                                           polledMeter("000020", "22000456", "ET0PE()")}));
     const CliResult program =
         cli.run({"dcu", "program", file, "--port", collector.device, "--quiet"});
     ASSERT_EQ(program.exitCode, 0) << describe(program);

@@ -2,6 +2,7 @@
 // texts that would break their frames are refused before the port is touched, and a write cut
 // short reports, position by position, what the virtual meter acknowledged and stored.
 #include "clirunner.h"
+#include "polledmeter.h"
 
 #include "dcu/templates/templatefile.h"
 
@@ -141,17 +142,6 @@ TEST(CliGuard, WriteCutAtEachFrameOfEqualPointsReportsWhatTheMeterStored) {
     }
 }
 
-T_Password polled(const char *number, const char *ident) {
-    return {QString::fromLatin1(number),
-            QString::fromLatin1(ident),
-            QStringLiteral("PASSW(503218)"),
-            QStringLiteral("TIME_(Hh:Ii:Ss)"),
-            QStringLiteral("DATE_(0W.Dd.Mm.Yy)"),
-            QStringLiteral("CORTI(00)"),
-            {},
-            QStringLiteral("ET0PE()")};
-}
-
 struct BlockCut {
     const char *name;
     int silentAfter; // answers before the one the collector keeps back
@@ -171,7 +161,7 @@ TEST_P(CliCollectorCut, SaysWhichBlockWentIn) {
     const QList<QByteArray> templatesBefore = collector.meter->templateBlock();
     CliRunner cli;
     const QString file = cli.path("t.ptn");
-    ASSERT_FALSE(templatefile::save(file, {polled("000010", "41000123")}));
+    ASSERT_FALSE(templatefile::save(file, {polledMeter("000010", "41000123", "ET0PE()")}));
     const CliResult result = cli.run(
         {"dcu", "program", file, "--port", collector.device, "--quiet", "--answer-timeout", "400"});
     EXPECT_EQ(result.exitCode, 4) << describe(result);
